@@ -1,0 +1,68 @@
+#include "commands.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "loaded_window.h"
+#include "messages.h"
+#include "random_range.h"
+#include "runtime_state.h"
+
+namespace core {
+namespace {
+
+// An argument is present when its type tag is not 0.
+std::optional<std::int32_t> IntegerArgument(int count, const rt::ArgumentRecord* args, int index) {
+    if (index >= count || args[index].typeTag == 0) return std::nullopt;
+    return static_cast<std::int32_t>(args[index].low);
+}
+
+std::int32_t DrawFromRunTimeLibrary() { return std::rand(); }
+
+RECT ClientRectOf(int count, const rt::ArgumentRecord* args) {
+    if (count < 1) ReportRuntimeError(0, messages::kReferencedUnitMissing);
+    RECT client{};
+    GetClientRect(ReferencedUnit(args[0]).hwnd(), &client);
+    return client;
+}
+
+}  // namespace
+
+Unit& ReferencedUnit(const rt::ArgumentRecord& reference) {
+    LoadedWindow* window = Runtime::Get().FindWindow(reference.low);
+    Unit* unit = window != nullptr ? window->FindUnit(reference.high) : nullptr;
+    if (unit == nullptr || !unit->HasLiveWindow()) ReportRuntimeError(0, messages::kReferencedUnitMissing);
+    return *unit;
+}
+
+rt::ArgumentRecord RandomInRangeCommand(int count, const rt::ArgumentRecord* args) {
+    return IntegerResult(
+        RandomInRange(IntegerArgument(count, args, 0), IntegerArgument(count, args, 1), DrawFromRunTimeLibrary));
+}
+
+rt::ArgumentRecord MakeRgbCommand(int count, const rt::ArgumentRecord* args) {
+    auto channel = [&](int i) { return IntegerArgument(count, args, i).value_or(0); };
+    return IntegerResult(static_cast<std::int32_t>(MakeRgb(channel(0), channel(1), channel(2))));
+}
+
+rt::ArgumentRecord ScreenWidthCommand(int, const rt::ArgumentRecord*) {
+    return IntegerResult(GetSystemMetrics(SM_CXSCREEN));
+}
+
+rt::ArgumentRecord ScreenHeightCommand(int, const rt::ArgumentRecord*) {
+    return IntegerResult(GetSystemMetrics(SM_CYSCREEN));
+}
+
+rt::ArgumentRecord ClientWidthCommand(int count, const rt::ArgumentRecord* args) {
+    const RECT client = ClientRectOf(count, args);
+    return IntegerResult(client.right - client.left);
+}
+
+rt::ArgumentRecord ClientHeightCommand(int count, const rt::ArgumentRecord* args) {
+    const RECT client = ClientRectOf(count, args);
+    return IntegerResult(client.bottom - client.top);
+}
+
+}  // namespace core

@@ -1,0 +1,121 @@
+#include "unit.h"
+
+#include <cstring>
+
+#include "loaded_window.h"
+#include "runtime_state.h"
+
+namespace core {
+
+Bytes ByteSetOf(PropertyValue value) {
+    const auto* record = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(value.low));
+    if (record == nullptr) return {};
+    std::uint32_t length = 0;
+    std::memcpy(&length, record + 4, sizeof length);
+    return Bytes(record + 8, record + 8 + length);
+}
+
+Unit::Unit(LoadedWindow& window, const UnitDefinition& definition) : window_(window), settings_(definition) {}
+
+Unit::~Unit() {
+    // The system window goes with its parent; a unit destroyed first takes its window along.
+    if (hwnd_ != nullptr && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void Unit::WriteOwnProperty(int /*index*/, int /*subIndex*/, PropertyValue /*value*/) {}
+
+PropertyValue Unit::ReadOwnProperty(int /*index*/, int /*subIndex*/) { return {}; }
+
+void Unit::ShowFromWrite() { ShowWindow(hwnd_, SW_SHOW); }
+
+rt::EventResult Unit::RaiseEvent(int eventIndex, const rt::ArgumentRecord* args, int count) {
+    return Runtime::Get().RaiseEvent(window_.id(), id(), eventIndex, args, count);
+}
+
+void Unit::ApplyMousePointer() {
+    ownedCursor_.reset();
+    sharedCursor_ = nullptr;
+    const Bytes& data = settings_.mousePointer;
+    if (data.size() == 4) {
+        std::uint32_t code = 0;
+        std::memcpy(&code, data.data(), sizeof code);
+        // Pointer codes name the system's standard pointers; 0 sets none.
+        static const LPCWSTR kStandard[] = {nullptr,     IDC_ARROW,    IDC_CROSS,  IDC_IBEAM,  IDC_ICON,
+                                            IDC_SIZE,    IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZEWE,
+                                            IDC_UPARROW, IDC_WAIT,     IDC_NO,     IDC_APPSTARTING, IDC_HELP,
+                                            IDC_SIZEALL, IDC_HAND};
+        if (code < sizeof kStandard / sizeof kStandard[0] && kStandard[code] != nullptr)
+            sharedCursor_ = LoadCursorW(nullptr, kStandard[code]);
+    } else if (data.size() > 6 && data[0] == 0 && data[1] == 0 && data[2] == 2) {
+        // Cursor-file data: the first image, its hot spot before its bitmap.
+        std::uint32_t size = 0;
+        std::uint32_t offset = 0;
+        if (data.size() >= 22) {
+            std::memcpy(&size, &data[14], 4);
+            std::memcpy(&offset, &data[18], 4);
+        }
+        if (offset >= 22 && size > 0 && offset + size <= data.size()) {
+            Bytes resource(4 + size);
+            std::memcpy(&resource[0], &data[10], 2);  // hot spot x
+            std::memcpy(&resource[2], &data[12], 2);  // hot spot y
+            std::memcpy(&resource[4], &data[offset], size);
+            ownedCursor_.reset(reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
+                resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR)));
+        }
+    }
+    if (hwnd_ != nullptr && HasMousePointer()) {
+        POINT p{};
+        GetCursorPos(&p);
+        if (WindowFromPoint(p) == hwnd_) SetCursor(ownedCursor_ ? ownedCursor_.get() : sharedCursor_);
+    }
+}
+
+HWND Unit::CreateOwnedWindow(DWORD exStyle, const wchar_t* className, const std::wstring& text, DWORD style,
+                             int left, int top, int width, int height, HWND parent) {
+    return CreateWindowExW(exStyle, className, text.c_str(), style, left, top, width, height, parent, nullptr,
+                           GetModuleHandleW(nullptr), this);
+}
+
+void Unit::RegisterUnitClass(const wchar_t* className, UINT classStyle, HCURSOR cursor, HBRUSH background) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (GetClassInfoExW(instance, className, &wc)) return;
+    wc.cbSize = sizeof wc;
+    wc.style = classStyle;
+    wc.lpfnWndProc = &Unit::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = cursor;
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+}
+
+LRESULT Unit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) { return Default(message, wParam, lParam); }
+
+LRESULT CALLBACK Unit::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* unit = static_cast<Unit*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(unit));
+        unit->hwnd_ = hwnd;
+    }
+    auto* unit = reinterpret_cast<Unit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (unit == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_SETCURSOR && reinterpret_cast<HWND>(wParam) == hwnd && LOWORD(lParam) == HTCLIENT &&
+        unit->HasMousePointer()) {
+        SetCursor(unit->ownedCursor_ ? unit->ownedCursor_.get() : unit->sharedCursor_);
+        return TRUE;
+    }
+    const LRESULT result = unit->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        unit->hwnd_ = nullptr;
+        unit->OnSystemWindowGone();
+    }
+    return result;
+}
+
+}  // namespace core
