@@ -30,8 +30,8 @@ function(embed_file)
     endif()
 
     get_filename_component(input "${ARG_FILE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    # A file made by the build itself need not exist yet.
-    get_source_file_property(generated "${input}" GENERATED)
+    # A file made by the build itself (in the build tree) need not exist yet.
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${input}" NORMALIZE generated)
     if(NOT generated AND (NOT EXISTS "${input}" OR IS_DIRECTORY "${input}"))
         message(FATAL_ERROR "embed_file: no file '${input}'")
     endif()

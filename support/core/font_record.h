@@ -4,6 +4,7 @@
 // "no font of its own".
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "byte_io.h"
@@ -31,5 +32,8 @@ struct FontRecord {
 };
 
 Bytes WriteFontRecord(const FontRecord& font);
+// The font a record holds; none unless it is exactly 60 bytes long. The face
+// name ends at its first zero byte (or after 32 bytes).
+std::optional<FontRecord> ReadFontRecord(const Bytes& record);
 
 }  // namespace core

@@ -27,6 +27,9 @@ enum LinkType : std::int32_t { kLinkEmail = 0, kLinkWeb = 1 };
 // default record; the unit replaces it with GetSysColor(COLOR_HIGHLIGHT).
 constexpr std::uint32_t kHoverColorFromSystem = 0xFF00000Du;
 
+constexpr std::int32_t kHyperLinkerLinkTypeHighest = 1;
+constexpr std::int32_t kHyperLinkerBorderStyleHighest = 5;
+
 struct HyperLinkerSettings {
     static constexpr std::uint32_t kVersion = 1;
 
@@ -40,6 +43,19 @@ struct HyperLinkerSettings {
     std::uint32_t backColor = kNoColor;
     std::int32_t borderStyle = 0;
     Bytes font;
+
+    // Brings the choices into their ranges, as a write of them would.
+    void Normalise() {
+        linkType = ClampChoice(linkType, 0, kHyperLinkerLinkTypeHighest);
+        borderStyle = ClampChoice(borderStyle, 0, kHyperLinkerBorderStyleHighest);
+    }
+
+    // The address that a click opens (GBK): "mailto:" and the e-mail
+    // address, or the web address unchanged; empty when there is none.
+    std::string LinkAddress() const {
+        if (linkType == kLinkEmail) return emailAddress.empty() ? std::string() : "mailto:" + emailAddress;
+        return webAddress;
+    }
 
     template <class Io>
     void VisitFields(Io& io, std::uint32_t /*version*/) {

@@ -32,6 +32,45 @@ enum LabelProperty : int {
     kLabelDataColumn,
 };
 
+// Ranges of the choice properties, lowest choice 0.
+constexpr std::int32_t kLabelTextEffectHighest = 3;
+constexpr std::int32_t kLabelBorderStyleHighest = 6;
+constexpr std::int32_t kLabelBackPictureLayoutHighest = 2;
+constexpr std::int32_t kLabelGradientBackStyleHighest = 8;
+constexpr std::int32_t kLabelAlignHighest = 2;
+// The gradient border is never drawn narrower than this.
+constexpr std::int32_t kLabelGradientBorderWidthLowest = 5;
+
+// BorderStyle choices.
+enum LabelBorderStyle : std::int32_t {
+    kLabelBorderNone = 0,
+    kLabelBorderSunken = 1,
+    kLabelBorderRaised = 2,
+    kLabelBorderThinSunken = 3,
+    kLabelBorderSunkenRaised = 4,
+    kLabelBorderLine = 5,
+    kLabelBorderGradient = 6,
+};
+
+// TextEffect choices.
+enum LabelTextEffect : std::int32_t {
+    kTextEffectNone = 0,
+    kTextEffectRaised = 1,   // white copy 1 pixel right and down, under the text
+    kTextEffectSunken = 2,   // white copy in place, the text 1 pixel right and down
+    kTextEffectShadow = 3,   // black copy 2 pixels right and down, under the text
+};
+
+// BackPictureLayout choices.
+enum LabelPictureLayout : std::int32_t {
+    kPictureAtCorner = 0,
+    kPictureTiled = 1,
+    kPictureCentred = 2,
+};
+
+constexpr std::int32_t LimitGradientBorderWidth(std::int32_t width) {
+    return width < kLabelGradientBorderWidthLowest ? kLabelGradientBorderWidthLowest : width;
+}
+
 struct LabelSettings {
     static constexpr std::uint32_t kVersion = 2;
     // Records before this version end after VerticalAlign.
@@ -59,6 +98,17 @@ struct LabelSettings {
     std::int32_t verticalAlign = 1;
     std::string dataSource;
     std::string dataColumn;
+
+    // Brings every value into its range, as a write of it would.
+    void Normalise() {
+        textEffect = ClampChoice(textEffect, 0, kLabelTextEffectHighest);
+        borderStyle = ClampChoice(borderStyle, 0, kLabelBorderStyleHighest);
+        gradientBorderWidth = LimitGradientBorderWidth(gradientBorderWidth);
+        backPictureLayout = ClampChoice(backPictureLayout, 0, kLabelBackPictureLayoutHighest);
+        gradientBackStyle = ClampChoice(gradientBackStyle, 0, kLabelGradientBackStyleHighest);
+        horizontalAlign = ClampChoice(horizontalAlign, 0, kLabelAlignHighest);
+        verticalAlign = ClampChoice(verticalAlign, 0, kLabelAlignHighest);
+    }
 
     template <class Io>
     void VisitFields(Io& io, std::uint32_t version) {
