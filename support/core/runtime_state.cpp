@@ -100,7 +100,8 @@ bool Runtime::AnyWindowAlive() const {
 }
 
 void Runtime::OnWindowDestroyed() {
-    if (loopStarted_ && !AnyWindowAlive()) PostQuitMessage(0);
+    // The clean-up destroys what is left after the loop has ended: no quit message then.
+    if (loopStarted_ && !cleaningUp_ && !AnyWindowAlive()) PostQuitMessage(0);
 }
 
 const rt::EventHandler* Runtime::FindEventHandler(WindowId windowId, UnitId unitId, int eventIndex) {
@@ -166,6 +167,7 @@ void Runtime::RunMessageLoop() {
 
 void Runtime::CleanUp() {
     EventHold hold;
+    cleaningUp_ = true;
     const std::vector<void (*)()> routines = std::move(exitRoutines_);
     exitRoutines_.clear();
     for (void (*routine)() : routines) routine();
@@ -176,6 +178,7 @@ void Runtime::CleanUp() {
         OleUninitialize();
         oleInitialised_ = false;
     }
+    cleaningUp_ = false;
 }
 
 int Runtime::ExitStep() {

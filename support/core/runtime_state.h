@@ -73,6 +73,7 @@ private:
     std::vector<std::unique_ptr<LoadedWindow>> windows_;
     int suppression_ = 0;
     bool loopStarted_ = false;
+    bool cleaningUp_ = false;
     int quitCode_ = 0;
 };
 

@@ -46,9 +46,10 @@ add_wine_test(window_created_commands_test
 embed_file(OUTPUT_VAR created_window_icon_cpp FILE ${PROJECT_SOURCE_DIR}/viewer/assets/window.ico
     SYMBOL created_window_icon)
 add_wine_test(tray_icon_test
-    SOURCES tray_icon_test.cpp ${created_window_icon_cpp}
+    SOURCES tray_icon_test.cpp ${created_window_icon_cpp} ${PROJECT_SOURCE_DIR}/viewer/constants.cpp
     LIBS viewer_program test_support program_template
     TIMEOUT 600)
+target_compile_definitions(tray_icon_test PRIVATE VIEWER_HOME_URL="http://127.0.0.1:18107/")
 
 # The real program end to end, on Wine screens of 1024 x 768 and 1920 x 1080.
 # It serves its home page on the fixed local port: one run at a time.
