@@ -6,5 +6,5 @@ viewer_executable(quorvane_local URL "${QUORVANE_LOCAL_URL}" TEMPLATE_SOURCE ${p
 add_subdirectory(damaged)
 
 # All runs of the program share the local port: one at a time.
-add_wine_test(program_e2e_test SOURCES program_e2e_test.cpp LIBS test_support RUN_SERIAL TIMEOUT 600)
+add_wine_test(program_e2e_test SOURCES program_e2e_test.cpp LIBS test_support version RUN_SERIAL TIMEOUT 600)
 uses_program_builds(program_e2e_test)
