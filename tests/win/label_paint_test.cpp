@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,9 @@ TEST_F(ProgramLabels, OnlyLabel2ShowsAndOnlyItsRectangle) {
     Settle();
 
     EXPECT_FALSE(IsWindowVisible(UnitWindow(viewer::kLabel1)));
-    const RECT label1 = Rect(0, 288, 760, 40);
+    RECT client{};
+    GetClientRect(Window().hwnd(), &client);
+    const RECT label1 = Rect(0, 288, std::min<LONG>(760, client.right), 40);  // as far as the client area reaches
     const Capture atLabel1 = Capture::OfClient(Window().hwnd(), &label1);
     EXPECT_EQ(atLabel1.Count(kWindowColor), atLabel1.width() * atLabel1.height()) << "标签1 draws nothing";
 
@@ -313,46 +316,62 @@ TEST_F(OwnLabels, CaptionIsAlignedAsHorizontalAndVerticalAlignSay) {
         const Capture shot = Shot(c.id);
         const RECT ink = shot.BoundsOfOtherThan(kWhite);
         ASSERT_LT(ink.left, ink.right) << "no caption drawn";
-        EXPECT_GT(shot.Count(kRed), 10) << "drawn in TextColor";
-        if (c.expectedLeft >= 0) EXPECT_LE(ink.left, c.expectedLeft + 2);
-        if (c.expectedRight >= 0) EXPECT_GE(ink.right, c.expectedRight - 2);
-        if (c.centreX >= 0) EXPECT_NEAR((ink.left + ink.right) / 2.0, c.centreX, 2.0);
-        if (c.centreY >= 0) EXPECT_NEAR((ink.top + ink.bottom) / 2.0, c.centreY, 3.0);
-        if (c.expectedTop >= 0) EXPECT_LE(ink.top, c.expectedTop + 4);
-        if (c.expectedBottom >= 0) EXPECT_GE(ink.bottom, c.expectedBottom - 4);
+        EXPECT_TRUE(InkOf(shot, kWhite, kRed)) << "drawn in TextColor";
+        if (c.expectedLeft >= 0) {
+            EXPECT_LE(ink.left, c.expectedLeft + 2);
+        }
+        if (c.expectedRight >= 0) {
+            EXPECT_GE(ink.right, c.expectedRight - 2);
+        }
+        if (c.centreX >= 0) {
+            EXPECT_NEAR((ink.left + ink.right) / 2.0, c.centreX, 2.0);
+        }
+        if (c.centreY >= 0) {
+            EXPECT_NEAR((ink.top + ink.bottom) / 2.0, c.centreY, 3.0);
+        }
+        if (c.expectedTop >= 0) {
+            EXPECT_LE(ink.top, c.expectedTop + 4);
+        }
+        if (c.expectedBottom >= 0) {
+            EXPECT_GE(ink.bottom, c.expectedBottom - 4);
+        }
     }
 }
 
+// The copy is the caption's own shape moved by whole pixels, so it widens the
+// ink by exactly its offset; white copies show as light pixels, the black one
+// as dark pixels, and only the sunken effect puts the copy above the caption.
 TEST_F(OwnLabels, TextEffectDrawsItsCopyUnderOrBesideTheCaption) {
     struct Case {
         std::int32_t effect;
-        COLORREF copy;
-        int copyOffset;  // of the copy against the caption, in both directions
-        bool hasCopy;
+        int widening;       // of the ink to the right and down
+        bool light, dark;   // white or black copy showing
+        bool copyOnTop;     // the top row of ink is the copy's
     };
     const Case cases[] = {
-        {core::kTextEffectNone, kWhite, 0, false},
-        {core::kTextEffectRaised, kWhite, 1, true},
-        {core::kTextEffectSunken, kWhite, -1, true},
-        {core::kTextEffectShadow, kBlack, 2, true},
+        {core::kTextEffectNone, 0, false, false, false},
+        {core::kTextEffectRaised, 1, true, false, false},
+        {core::kTextEffectSunken, 1, true, false, true},
+        {core::kTextEffectShadow, 2, false, true, false},
     };
+    Write(kEffects, core::kLabelTextEffect, core::kTextEffectNone);
+    Repainted();
+    const RECT plain = Shot(kEffects).BoundsOfOtherThan(kGrey);
+    ASSERT_LT(plain.left, plain.right);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
         Write(kEffects, core::kLabelTextEffect, static_cast<std::uint32_t>(c.effect));
         Repainted();
         const Capture shot = Shot(kEffects);
-        const RECT caption = shot.BoundsOf(kRed);
-        ASSERT_LT(caption.left, caption.right);
-        if (!c.hasCopy) {
-            EXPECT_EQ(shot.Count(kWhite) + shot.Count(kBlack), 0);
-            continue;
-        }
-        const RECT copy = shot.BoundsOf(c.copy);
-        ASSERT_LT(copy.left, copy.right) << "no copy drawn";
-        EXPECT_NEAR(copy.left - caption.left, c.copyOffset, 1);
-        EXPECT_NEAR(copy.top - caption.top, c.copyOffset, 1);
-        EXPECT_NEAR(copy.right - caption.right, c.copyOffset, 1);
-        EXPECT_NEAR(copy.bottom - caption.bottom, c.copyOffset, 1);
+        const RECT ink = shot.BoundsOfOtherThan(kGrey);
+        EXPECT_EQ(ink.left, plain.left);
+        EXPECT_EQ(ink.top, plain.top);
+        EXPECT_EQ(ink.right, plain.right + c.widening);
+        EXPECT_EQ(ink.bottom, plain.bottom + c.widening);
+        EXPECT_EQ(shot.CountLight(200) > 0, c.light);
+        EXPECT_EQ(shot.CountDark(60) > 0, c.dark);
+        const RECT topRow{ink.left, ink.top, ink.right, ink.top + 1};
+        EXPECT_EQ(shot.CountLight(160, &topRow) > 0, c.copyOnTop);
     }
     Write(kEffects, core::kLabelTextEffect, core::kTextEffectNone);
 }
@@ -583,6 +602,35 @@ TEST_F(OwnLabels, CaptionIsTheWindowTextAndDataBindingIsKept) {
     EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(Read(kWrites, core::kLabelDataColumn))),
                  column);
     EXPECT_EQ(WindowText(UnitWindow(kWrites)), Wide("标签")) << "the caption does not follow a binding";
+}
+
+// Each repaint makes brushes, fonts and pictures; with only a few hundred GDI
+// handles left, a thousand repaints of each kind of label run out of them if
+// a single object is kept from each repaint.
+TEST_F(OwnLabels, RepaintsLeaveNoDrawingObjectsBehind) {
+    const std::vector<std::uint8_t> picture = ByteSetRecord(SolidBitmapFile(kMagenta));
+    rt::WriteUnitProperty(kStartupWindow, kPicture, core::kLabelBackPicture, rt::kWholeValue,
+                          static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(picture.data())), 0);
+    Write(kPicture, core::kLabelBackPictureLayout, core::kPictureCentred);
+    Write(kGradients, core::kLabelGradientBackStyle, 3);
+    Write(kEffects, core::kLabelTextEffect, core::kTextEffectShadow);
+    Repainted();
+    const OwnLabel kinds[] = {kBigFont, kGradientBorder, kGradients, kPicture, kEffects, kAlignCentre};
+    {
+        constexpr int kHeadroom = 400;
+        constexpr int kRepaints = 1000;
+        GdiHandleSqueeze squeeze(kHeadroom);
+        ASSERT_GT(squeeze.taken(), 10000);
+        for (int i = 0; i < kRepaints; ++i)
+            for (OwnLabel id : kinds) RedrawWindow(UnitWindow(id), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(squeeze.CanMake(kHeadroom - 50));
+        // And the last repaints still drew everything.
+        EXPECT_EQ(Shot(kPicture).Count(kMagenta), 16);
+        EXPECT_EQ(Shot(kGradientBorder).At(0, 0), kRed);
+        EXPECT_GE(Shot(kBigFont).BoundsOfOtherThan(kWhite).bottom - Shot(kBigFont).BoundsOfOtherThan(kWhite).top, 16);
+    }
+    Write(kGradients, core::kLabelGradientBackStyle, 0);
+    Write(kEffects, core::kLabelTextEffect, core::kTextEffectNone);
 }
 
 TEST_F(OwnLabels, ALabelWithTheTabStopFlagIsStillNoFocusCandidate) {

@@ -1,6 +1,8 @@
 #include "screen_capture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -86,6 +88,75 @@ RECT Capture::BoundsOf(COLORREF color) const {
     return bounds.left < bounds.right ? bounds : RECT{};
 }
 
+namespace {
+int Difference(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+}  // namespace
+
+COLORREF Capture::StrongestInk(COLORREF background) const {
+    int largest = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) largest = std::max(largest, Difference(At(x, y), background));
+    if (largest == 0) return background;
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const COLORREF c = At(x, y);
+            if (Difference(c, background) * 4 < largest * 3) continue;
+            r += GetRValue(c);
+            g += GetGValue(c);
+            b += GetBValue(c);
+            ++n;
+        }
+    return RGB(r / n, g / n, b / n);
+}
+
+int Capture::CountLight(int lowest, const RECT* r) const {
+    const RECT all{0, 0, width_, height_};
+    const RECT& in = r != nullptr ? *r : all;
+    int count = 0;
+    for (int y = std::max<LONG>(in.top, 0); y < std::min<LONG>(in.bottom, height_); ++y)
+        for (int x = std::max<LONG>(in.left, 0); x < std::min<LONG>(in.right, width_); ++x) {
+            const COLORREF c = At(x, y);
+            if (GetRValue(c) >= lowest && GetGValue(c) >= lowest && GetBValue(c) >= lowest) ++count;
+        }
+    return count;
+}
+
+int Capture::CountDark(int highest, const RECT* r) const {
+    const RECT all{0, 0, width_, height_};
+    const RECT& in = r != nullptr ? *r : all;
+    int count = 0;
+    for (int y = std::max<LONG>(in.top, 0); y < std::min<LONG>(in.bottom, height_); ++y)
+        for (int x = std::max<LONG>(in.left, 0); x < std::min<LONG>(in.right, width_); ++x) {
+            const COLORREF c = At(x, y);
+            if (GetRValue(c) <= highest && GetGValue(c) <= highest && GetBValue(c) <= highest) ++count;
+        }
+    return count;
+}
+
+::testing::AssertionResult InkOf(const Capture& shot, COLORREF background, COLORREF color) {
+    const COLORREF ink = shot.StrongestInk(background);
+    const double d[3] = {double(GetRValue(ink)) - GetRValue(background), double(GetGValue(ink)) - GetGValue(background),
+                         double(GetBValue(ink)) - GetBValue(background)};
+    const double t[3] = {double(GetRValue(color)) - GetRValue(background),
+                         double(GetGValue(color)) - GetGValue(background),
+                         double(GetBValue(color)) - GetBValue(background)};
+    const double dd = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double tt = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    const double cosine = dd > 0 && tt > 0 ? (d[0] * t[0] + d[1] * t[1] + d[2] * t[2]) / (dd * tt) : 0.0;
+    constexpr double kSameDirection = 0.97;
+    constexpr double kLeastReach = 1.0 / 3.0;
+    if (cosine >= kSameDirection && dd >= kLeastReach * tt) return ::testing::AssertionSuccess();
+    char text[160];
+    std::snprintf(text, sizeof text, "ink %06lX on %06lX is not of %06lX (direction %.3f, reach %.2f)",
+                  static_cast<unsigned long>(ink), static_cast<unsigned long>(background),
+                  static_cast<unsigned long>(color), cosine, dd / tt);
+    return ::testing::AssertionFailure() << text;
+}
+
 bool CloseTo(COLORREF a, COLORREF b, int tolerance) {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
@@ -163,6 +234,35 @@ SystemColorChange::SystemColorChange(int index, COLORREF color) : index_(index),
 }
 
 SystemColorChange::~SystemColorChange() { SetSysColors(1, &index_, &previous_); }
+
+GdiHandleSqueeze::GdiHandleSqueeze(int headroom) {
+    constexpr int kMost = 1 << 17;
+    while (static_cast<int>(held_.size()) < kMost) {
+        HGDIOBJ brush = CreateSolidBrush(RGB(1, 2, 3));
+        if (brush == nullptr) break;
+        held_.push_back(brush);
+    }
+    for (int i = 0; i < headroom && !held_.empty(); ++i) {
+        DeleteObject(held_.back());
+        held_.pop_back();
+    }
+}
+
+GdiHandleSqueeze::~GdiHandleSqueeze() {
+    for (HGDIOBJ object : held_) DeleteObject(object);
+}
+
+bool GdiHandleSqueeze::CanMake(int count) const {
+    std::vector<HGDIOBJ> made;
+    for (int i = 0; i < count; ++i) {
+        HGDIOBJ brush = CreateSolidBrush(RGB(3, 2, 1));
+        if (brush == nullptr) break;
+        made.push_back(brush);
+    }
+    const bool all = static_cast<int>(made.size()) == count;
+    for (HGDIOBJ object : made) DeleteObject(object);
+    return all;
+}
 
 void RepaintAll(HWND hwnd) {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -27,12 +29,26 @@ public:
     RECT BoundsOfOtherThan(COLORREF background) const;
     // The smallest rectangle holding every pixel of `color`.
     RECT BoundsOf(COLORREF color) const;
+    // The mean colour of the pixels that differ most from `background` (by
+    // at least three quarters of the largest difference): the colour of a
+    // caption's ink, however the system smooths its edges. `background`
+    // itself when every pixel is background.
+    COLORREF StrongestInk(COLORREF background) const;
+    // Pixels within `r` whose every channel is at least `lowest` (light) or at most `highest` (dark).
+    int CountLight(int lowest, const RECT* r = nullptr) const;
+    int CountDark(int highest, const RECT* r = nullptr) const;
 
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;  // top-down rows of 0x00RRGGBB
 };
+
+// Whether the caption ink in `shot` (its strongest ink) is of `color` on
+// `background`: smoothing blends the two, so the ink must lie in the
+// direction of `color` as seen from the background, and at least a third of
+// the way there.
+::testing::AssertionResult InkOf(const Capture& shot, COLORREF background, COLORREF color);
 
 // True when each channel of `a` and `b` is within `tolerance`.
 bool CloseTo(COLORREF a, COLORREF b, int tolerance);
@@ -79,6 +95,25 @@ public:
 private:
     int index_;
     COLORREF previous_;
+};
+
+// Takes all but `headroom` of the process's GDI handles for its lifetime, so
+// that code which leaks a drawing object at each of many repaints runs out of
+// them (the count of GDI objects cannot be asked for under Wine).
+class GdiHandleSqueeze {
+public:
+    explicit GdiHandleSqueeze(int headroom);
+    GdiHandleSqueeze(const GdiHandleSqueeze&) = delete;
+    GdiHandleSqueeze& operator=(const GdiHandleSqueeze&) = delete;
+    ~GdiHandleSqueeze();
+
+    // How many handles were taken.
+    int taken() const { return static_cast<int>(held_.size()); }
+    // Whether `count` further objects can still be made (they are made and deleted again).
+    bool CanMake(int count) const;
+
+private:
+    std::vector<HGDIOBJ> held_;
 };
 
 // Has a window and all its children repainted now, as after a change of the system's colours.
