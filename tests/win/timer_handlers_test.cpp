@@ -8,14 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/core/hyperlinker_settings.h"
 #include "support/core/label_settings.h"
 #include "support/core/timer_settings.h"
-#include "support/core/timer_unit.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/tick_colours.h"
 #include "tests/win/support/windows_probe.h"
@@ -29,6 +27,8 @@ using viewer::kLabel1;
 using viewer::kLabel2;
 using viewer::kTimer1;
 using viewer::kTimer2;
+
+constexpr UINT_PTR kSystemTimerId = 1000;  // each Timer unit's system timer
 
 core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
 core::Unit& UnitOf(rt::UnitId id) { return *Window().FindUnit(id); }
@@ -50,14 +50,15 @@ struct HandlerLog {
 };
 HandlerLog handlerLog;
 
-// Slows 时钟1's handler so that further ticks fall due while it runs, and
-// lets a tick of 时钟2 fall due in it too: if anything the handler calls
-// handled pending messages, the handlers would nest.
-bool slowTicks = false;
+// Slows the next runs of 时钟1's handler so that further ticks fall due while
+// it runs, and lets a tick of 时钟2 fall due in it too: if anything the
+// handler calls handled pending messages, the handlers would nest.
+int slowTicksLeft = 0;
 constexpr DWORD kSlowTickMs = 650;
 
-// Runs `handler` unless the window is already going (it would write to
-// destroyed units: that is recorded instead).
+// Runs `body` as a handler's run, noting whether it began inside another;
+// once the window is going it runs nothing (it would write to destroyed
+// units) and the attempt is counted instead.
 template <class Body>
 void Recorded(Body body) {
     if (handlerLog.windowGoing) {
@@ -74,16 +75,17 @@ void CreatedNoOp() {}
 
 void Timer1Tick() {
     Recorded([] {
-        if (slowTicks) {
-            PostMessageW(UnitOf(kTimer2).hwnd(), WM_TIMER, core::TimerUnit::kTimerId, 0);
+        if (slowTicksLeft > 0) {
+            --slowTicksLeft;
+            PostMessageW(UnitOf(kTimer2).hwnd(), WM_TIMER, kSystemTimerId, 0);
             Sleep(kSlowTickMs);
         }
         viewer::OnTimer1Tick();
         ++handlerLog.timer1Runs;
         handlerLog.timer1Times.push_back(GetTickCount64());
         handlerLog.colours.push_back({StoredColour(kLabel1, core::kLabelTextColor),
-                               StoredColour(kLabel2, core::kLabelTextColor),
-                               StoredColour(kHyperLinker1, core::kHyperLinkerNormalTextColor)});
+                                      StoredColour(kLabel2, core::kLabelTextColor),
+                                      StoredColour(kHyperLinker1, core::kHyperLinkerNormalTextColor)});
     });
 }
 
@@ -148,15 +150,10 @@ TEST_F(ProgramTicks, FirstTicksWriteTheGeneratorsColoursEveryHalfSecond) {
     constexpr int kTicks = 8;
     ASSERT_TRUE(PumpUntilTimer1Runs(kTicks, kTicks * 500 + 3000)) << handlerLog.timer1Runs << " ticks";
     ASSERT_GE(handlerLog.colours.size(), static_cast<std::size_t>(kTicks));
-    // The first tick's colours, spelled out: draws 1 to 9 of the generator, mod 251.
-    CrtGenerator generator;
-    std::uint32_t channel[9];
-    for (std::uint32_t& c : channel) c = generator.Next() % 251;
-    EXPECT_EQ(handlerLog.colours[0].label1, channel[0] | channel[1] << 8 | channel[2] << 16);
-    EXPECT_EQ(handlerLog.colours[0].label2, channel[3] | channel[4] << 8 | channel[5] << 16);
-    EXPECT_EQ(handlerLog.colours[0].hyperLinker1, channel[6] | channel[7] << 8 | channel[8] << 16);
-    // The rest follow the table (TearDown); the ticks come about 500 ms apart.
-    const double spacing = static_cast<double>(handlerLog.timer1Times[kTicks - 1] - handlerLog.timer1Times[1]) / (kTicks - 2);
+    ExpectColoursFollowTheTable();
+    // The ticks come about 500 ms apart.
+    const std::vector<ULONGLONG>& times = handlerLog.timer1Times;
+    const double spacing = static_cast<double>(times[kTicks - 1] - times[1]) / (kTicks - 2);
     EXPECT_GT(spacing, 400.0);
     EXPECT_LT(spacing, 650.0);
     EXPECT_EQ(handlerLog.timer2Runs, 0) << "时钟2 ticks once a minute";
@@ -207,12 +204,11 @@ TEST_F(ProgramTicks, HandlersRunOneAfterTheOtherNeverNested) {
     // of 时钟2 falls due inside it: both must wait for the loop.
     const int timer1Before = handlerLog.timer1Runs;
     const int timer2Before = handlerLog.timer2Runs;
-    slowTicks = true;
-    PumpUntilTimer1Runs(timer1Before + 4, 8000);
-    slowTicks = false;
-    PumpMessages(100);
-    EXPECT_GE(handlerLog.timer1Runs - timer1Before, 4);
-    EXPECT_GE(handlerLog.timer2Runs - timer2Before, 4) << "the posted ticks of 时钟2 ran after 时钟1's";
+    constexpr int kSlowRuns = 4;
+    slowTicksLeft = kSlowRuns;
+    EXPECT_TRUE(PumpUntilTimer1Runs(timer1Before + kSlowRuns + 2, 10000));
+    EXPECT_EQ(slowTicksLeft, 0);
+    EXPECT_EQ(handlerLog.timer2Runs - timer2Before, kSlowRuns) << "the ticks of 时钟2 run after 时钟1's";
     EXPECT_FALSE(handlerLog.nested);
 }
 
