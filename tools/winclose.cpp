@@ -6,14 +6,14 @@
 // or begins with it when --prefix is given, and posts WM_CLOSE to it; with --find it only
 // waits for the window to be there and leaves it open. --desktop looks on the
 // named desktop of this window station (for example a Wine virtual desktop started with
-// "explorer /desktop=NAME,WxH") instead of the caller's own, waiting for that desktop to be
-// created if need be. With --wait it then waits, within
+// "explorer /desktop=NAME,WxH") instead of the caller's own; a desktop that does not exist
+// (yet) has no windows. With --wait it then waits, within
 // the same time limit, for the window's process to end and prints "process exit code: N",
 // N being the process's exit code as a signed 32-bit number.
 //
 // Exit status: 0 the window was found and WM_CLOSE posted (and with --wait its process ended;
 //                with --find: the window was found),
-//              1 no such window (or desktop) appeared in time, 2 bad command line,
+//              1 no such window appeared in time, 2 bad command line,
 //              3 with --wait: the process did not end in time.
 #include <windows.h>
 
@@ -116,30 +116,31 @@ bool captionMatches(const std::wstring& caption, const Options& options) {
     return caption == options.caption;
 }
 
+// WS_VISIBLE of the window itself: for a top-level window that is what IsWindowVisible
+// means, and unlike IsWindowVisible it holds for windows on another desktop too.
 BOOL CALLBACK considerWindow(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<Search*>(context);
-    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr) return TRUE;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    if ((style & WS_VISIBLE) == 0 || GetWindow(window, GW_OWNER) != nullptr) return TRUE;
     if (!captionMatches(windowCaption(window), *search->options)) return TRUE;
     search->found = window;
     return FALSE;
 }
 
+// On a named desktop the desktop is opened afresh for each look and closed again, and this
+// thread never joins it: either would keep the desktop open, and a Wine virtual desktop
+// would not close after the program ends.
 HWND findWindow(const Options& options) {
     Search search{&options, nullptr};
-    EnumWindows(considerWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Moves this thread onto the named desktop, so that EnumWindows and IsWindowVisible see
-// that desktop's windows (seen from another desktop, none of them counts as visible).
-DesktopHandle waitForDesktop(const std::wstring& name, ULONGLONG deadline) {
-    for (;;) {
-        DesktopHandle desktop(OpenDesktopW(name.c_str(), 0, FALSE,
-                                           DESKTOP_READOBJECTS | DESKTOP_ENUMERATE));
-        if (desktop && SetThreadDesktop(desktop.get())) return desktop;
-        if (GetTickCount64() >= deadline) return nullptr;
-        Sleep(kPollIntervalMs);
+    if (options.desktop.empty()) {
+        EnumWindows(considerWindow, reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
+    DesktopHandle desktop(OpenDesktopW(options.desktop.c_str(), 0, FALSE,
+                                       DESKTOP_READOBJECTS | DESKTOP_ENUMERATE));
+    if (desktop)
+        EnumDesktopWindows(desktop.get(), considerWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 HWND waitForWindow(const Options& options, ULONGLONG deadline) {
@@ -176,15 +177,6 @@ int waitForProcessExit(HANDLE process, ULONGLONG deadline) {
 
 int run(const Options& options) {
     const ULONGLONG deadline = GetTickCount64() + options.timeoutSeconds * 1000ULL;
-    DesktopHandle desktop;
-    if (!options.desktop.empty()) {
-        desktop = waitForDesktop(options.desktop, deadline);
-        if (!desktop) {
-            std::fprintf(stderr, "winclose: no such desktop (error %lu)\n", GetLastError());
-            return kExitNotFound;
-        }
-    }
-
     HWND window = waitForWindow(options, deadline);
     if (window == nullptr) {
         std::fputs("winclose: no such window\n", stderr);

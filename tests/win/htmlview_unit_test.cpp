@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,6 @@ using htmlview::ComPtr;
 using htmlview::HtmlViewerUnit;
 
 constexpr rt::UnitId kBox = 0x16010004;        // 超文本浏览框1
-constexpr rt::UnitId kHyperLinker = 0x1601000B;  // 超级链接框1
 constexpr int kEventCount = 10;
 // Handlers 1 to 3 take the place of the program's and do nothing; the box's
 // events 0 to 9 are bound to handlers 4 to 13.
@@ -74,9 +74,13 @@ rt::EventResult OnBoxEvent(const rt::ArgumentRecord* args, int count) {
         EXPECT_EQ(args[i].typeTag, rt::kTagInteger);
         event.args.push_back(static_cast<std::int32_t>(args[i].low));
     }
-    event.url = ReadText(htmlview::kUrl);
-    event.caption = ReadText(htmlview::kCaption);
-    event.statusText = ReadText(htmlview::kStatusText);
+    // Each text is read only where its event gives it a meaning: a read of
+    // `url` at other times takes the control's address as the stored text.
+    if (Index == htmlview::kEventBeforeNavigate || Index == htmlview::kEventNavigateComplete ||
+        Index == htmlview::kEventDocumentComplete)
+        event.url = ReadText(htmlview::kUrl);
+    if (Index == htmlview::kEventTitleChange) event.caption = ReadText(htmlview::kCaption);
+    if (Index == htmlview::kEventStatusTextChange) event.statusText = ReadText(htmlview::kStatusText);
     raised.push_back(event);
     return answers[Index].value_or(rt::EventResult{});
 }
@@ -209,19 +213,20 @@ TEST_F(HtmlViewerBox, RecordIsAppliedWhenTheBoxIsMade) {
     switches.silent = true;
     for (const Case& c : {Case{withUrl, 4, true}, Case{switches, 0, false}}) {
         SCOPED_TRACE(c.settings.url.empty() ? "switches" : "url");
+        const std::size_t before = server_.RequestCount();
         Start(core::WriteSettingsRecord(c.settings));
         EXPECT_EQ(ReadInteger(htmlview::kFontSize), c.fontSize);
         EXPECT_EQ(ReadInteger(htmlview::kOffline), c.settings.offline ? 1 : 0);
         EXPECT_EQ(ReadInteger(htmlview::kSilent), c.settings.silent ? 1 : 0);
         if (c.navigates) {
-            ASSERT_TRUE(server_.WaitForRequests(1, kNavigationWaitMs));
-            EXPECT_EQ(server_.RequestLines().front(), Get("/from-record"));
+            ASSERT_TRUE(server_.WaitForRequests(before + 1, kNavigationWaitMs));
+            EXPECT_EQ(server_.RequestLines().back(), Get("/from-record"));
         } else {
             PumpMessages(kNoRequestWaitMs);
-            EXPECT_EQ(server_.RequestCount(), 0u);
+            EXPECT_EQ(server_.RequestCount(), before);
         }
-        // Events are held back while the window is built: no handler ran.
-        EXPECT_TRUE(raised.empty());
+        // The navigation began while events were held back: no handler saw it.
+        EXPECT_TRUE(RaisedWithIndex(htmlview::kEventBeforeNavigate).empty());
         EndRun();
         started_ = false;
     }
@@ -312,13 +317,28 @@ TEST_F(HtmlViewerBox, FocusGivenToTheBoxMovesToTheControl) {
     ASSERT_NE(control, nullptr);
     // The window, once shown, passes its focus to the box, and the box to the control.
     EXPECT_TRUE(FocusIsWithin(control));
+    // A plain window of the test's own, beside the box, to take the focus away.
+    const core::UniqueWindow elsewhere(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                                       core::Runtime::Get().FindWindow(kStartupWindow)->hwnd(),
+                                                       nullptr, GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(elsewhere);
     for (int round = 0; round < 2; ++round) {
-        HWND elsewhere = core::Runtime::Get().FindWindow(kStartupWindow)->FindUnit(kHyperLinker)->hwnd();
-        SetFocus(elsewhere);
-        ASSERT_EQ(GetFocus(), elsewhere);
+        SetFocus(elsewhere.get());
+        ASSERT_EQ(GetFocus(), elsewhere.get());
         SetFocus(Box().hwnd());
         EXPECT_TRUE(FocusIsWithin(control)) << "round " << round;
         EXPECT_NE(GetFocus(), Box().hwnd());
+    }
+}
+
+TEST_F(HtmlViewerBox, KeysTheControlDoesNotTranslateGoOnToTheLoop) {
+    Start();
+    HWND control = Box().controlWindow();
+    ASSERT_NE(control, nullptr);
+    // A success that is not S_OK (S_FALSE: "not mine") must not swallow the key.
+    for (UINT message : {WM_KEYDOWN, WM_CHAR, WM_KEYUP}) {
+        MSG key{control, message, 'A', 0x001E0001, GetTickCount(), {}};
+        EXPECT_FALSE(Box().PreTranslateMessage(key)) << message;
     }
 }
 
@@ -420,9 +440,13 @@ protected:
         ULONG fetched = 0;
         ASSERT_EQ(connections->Next(1, &data, &fetched), S_OK);
         ASSERT_EQ(fetched, 1u);
-        const ComPtr<IUnknown> sink = ComPtr<IUnknown>::Adopt(data.pUnk);
-        sink_ = sink.As<IDispatch>();
-        ASSERT_TRUE(sink_);
+        // Wine's enumerator hands the sink out without adding a reference
+        // (measured), so this one is not released here; the query adds one.
+        ASSERT_EQ(data.pUnk->QueryInterface(IID_IDispatch, sink_.put_void()), S_OK);
+    }
+    void TearDown() override {
+        sink_.reset();
+        HtmlViewerBox::TearDown();
     }
 
     // Arguments in the order in which the event interface lists them.
