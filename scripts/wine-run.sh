@@ -61,6 +61,12 @@ set_prefix() {
     export WINEPREFIX=$prefix
 }
 
+# detached_note: what outlives this run (the prefix's Xvfb, the cmd.exe holding its session,
+# the watchdog) is started as "$(setsid COMMAND ... & echo $!)": in a session of its own, and
+# a child of the command substitution's subshell, which ends at once, rather than of this
+# script. CTest's timeout kills the test's whole process tree, and that must not reach them.
+# Not a group leader there, setsid execs in place, so $! is the command itself.
+
 lock_prefix() {
     exec 9>>"$lock_file"
     flock -w "$lock_timeout" 9 || die "timed out waiting for $lock_file"
@@ -146,11 +152,9 @@ build_dir_of_program() {
 start_xvfb() {
     local number_file pid number="" tries=0
     number_file=$(mktemp)
-    # setsid: a signal for this run's process group must not take down a shared server.
-    # Not a group leader here, so setsid execs in place and $! is the server itself.
-    setsid Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
-        3>"$number_file" </dev/null >/dev/null 2>>"$log_file" 8>&- 9>&- &
-    pid=$!
+    # Detached (see detached_note): the server is shared by every run on the prefix.
+    pid=$(setsid Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+        3>"$number_file" </dev/null >/dev/null 2>>"$log_file" 8>&- 9>&- & echo $!)
     while ((tries++ < xvfb_start_timeout * 10)); do
         number=$(tr -dc '0-9' <"$number_file")
         [[ -n $number ]] && break
@@ -238,12 +242,12 @@ ensure_session() {
     local anchor
     read -r anchor < <(read_state "$anchor_state") || true
     if [[ -n ${anchor:-} ]] && anchor_alive "$anchor"; then return; fi
-    # setsid execs in place (see start_xvfb) and wine execs into cmd.exe, so $! is cmd.exe,
-    # leading a process group of its own together with the sleep. (Given by path: "wine
+    # Detached (see detached_note); wine execs into cmd.exe, so the pid is cmd.exe's, and it
+    # leads a process group of its own together with the sleep. (Given by path: "wine
     # cmd.exe" would run it as a child of start.exe.)
-    setsid bash -c 'exec wine "$WINEPREFIX/drive_c/windows/system32/cmd.exe" < <(exec sleep infinity)' \
-        </dev/null >/dev/null 2>>"$log_file" 8>&- 9>&- &
-    echo $! >"$anchor_state"
+    anchor=$(setsid bash -c 'exec wine "$WINEPREFIX/drive_c/windows/system32/cmd.exe" < <(exec sleep infinity)' \
+        </dev/null >/dev/null 2>>"$log_file" 8>&- 9>&- & echo $!)
+    echo "$anchor" >"$anchor_state"
     # Returns once the session has booted and has its desktop.
     setup_step wine cmd.exe /c exit
 }
@@ -272,8 +276,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 lock_prefix
 exec 8>>"$users_file"
 flock -s 8
-setsid bash "$script" --leave-after $$ "$prefix" </dev/null >/dev/null 2>&1 8>&- 9>&- &
-watchdog=$!
+watchdog=$(setsid bash "$script" --leave-after $$ "$prefix" </dev/null >/dev/null 2>&1 8>&- 9>&- & echo $!)
 trap 'kill "$watchdog" 2>/dev/null || true; leave_prefix' EXIT
 if $private_screen; then
     ensure_xvfb

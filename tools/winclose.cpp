@@ -3,16 +3,16 @@
 //   winclose [--desktop NAME] [--timeout SECONDS] [--prefix] [--find | --wait] CAPTION
 //
 // Waits up to SECONDS (default 30) for a visible top-level window whose caption is CAPTION,
-// or begins with it when --prefix is given, and posts WM_CLOSE to it; with --find it only
-// waits for the window to be there and leaves it open. --desktop looks on the
-// named desktop of this window station (for example a Wine virtual desktop started with
-// "explorer /desktop=NAME,WxH") instead of the caller's own; a desktop that does not exist
-// (yet) has no windows. With --wait it then waits, within
-// the same time limit, for the window's process to end and prints "process exit code: N",
-// N being the process's exit code as a signed 32-bit number.
+// or begins with it when --prefix is given, and posts WM_CLOSE to it.
+//   --find     only waits for the window to be there, and leaves it open;
+//   --wait     after posting, waits (within the same time limit) for the window's process to
+//              end and prints "process exit code: N", N as a signed 32-bit number;
+//   --desktop  looks on the named desktop of this window station, such as a Wine virtual
+//              desktop started with "explorer /desktop=NAME,WxH", instead of the caller's
+//              own; a desktop that does not exist (yet) has no windows.
 //
-// Exit status: 0 the window was found and WM_CLOSE posted (and with --wait its process ended;
-//                with --find: the window was found),
+// Exit status: 0 the window was found (and, unless --find, WM_CLOSE posted; with --wait its
+//                process ended),
 //              1 no such window appeared in time, 2 bad command line,
 //              3 with --wait: the process did not end in time.
 #include <windows.h>

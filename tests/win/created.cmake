@@ -40,6 +40,7 @@ set_tests_properties(window_created_test window_created_test_short_screen window
 add_wine_test(window_created_commands_test
     SOURCES window_created_commands_test.cpp
     LIBS test_support program_template
+    RUN_SERIAL  # the error boxes are read from the shared screen
     TIMEOUT 600)
 
 # SetTrayIcon, in process, watching what reaches Shell_NotifyIcon.

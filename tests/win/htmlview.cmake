@@ -1,6 +1,8 @@
 # The HTML browser box support library: the HtmlViewer unit and its hosted
 # web-browser control, in process against a local HTTP server.
-add_wine_test(htmlview_unit_test SOURCES htmlview_unit_test.cpp LIBS test_support program_template htmlview TIMEOUT 300)
+# It looks at the keyboard focus, so it runs alone.
+add_wine_test(htmlview_unit_test SOURCES htmlview_unit_test.cpp LIBS test_support program_template htmlview
+    RUN_SERIAL TIMEOUT 300)
 
 # The real program on a system without the web-browser control: Wine's
 # ieframe.dll is switched off for the test and the processes it starts.

@@ -128,8 +128,13 @@ ErrorBox WaitForErrorBox(DWORD processId, DWORD milliseconds) {
             ++box.buttonCount;
         } else if (_wcsicmp(cls.c_str(), L"Static") == 0) {
             if ((style & SS_TYPEMASK) == SS_ICON) {
-                PumpMessages(300);  // let the box paint itself
-                box.hasStopIcon = ShowsIcon(child, IDI_HAND) && !ShowsIcon(child, IDI_ASTERISK);
+                // Other tests' windows share the screen: raise the box above them, and give it
+                // time to paint, before reading what it shows.
+                for (int attempt = 0; attempt < 20 && !box.hasStopIcon; ++attempt) {
+                    SetWindowPos(box.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                    PumpMessages(150);
+                    box.hasStopIcon = ShowsIcon(child, IDI_HAND) && !ShowsIcon(child, IDI_ASTERISK);
+                }
             } else if (const std::wstring text = WindowText(child); !text.empty())
                 box.text = text;
         }
