@@ -43,7 +43,7 @@ if [[ -n ${DISPLAY:-} ]]; then
     exit "$status"
 fi
 
-xvfb_pid=""
+source scripts/xvfb.sh
 desktop_pid=""
 finder_pid=""
 cleanup() {
@@ -54,38 +54,15 @@ cleanup() {
     for pid in "$finder_pid" "$desktop_pid"; do
         if [[ -n $pid ]]; then wait "$pid" 2>/dev/null || true; fi
     done
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_xvfb
 }
 trap cleanup EXIT
-
-start_xvfb() {
-    local number_file number="" tries=0
-    number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset \
-        3>"$number_file" </dev/null >build/run-xvfb.log 2>&1 &
-    xvfb_pid=$!
-    while ((tries++ < 200)); do
-        number=$(tr -dc '0-9' <"$number_file")
-        [[ -n $number ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    rm -f "$number_file"
-    [[ -n $number ]] || {
-        echo "run: Xvfb did not start (see build/run-xvfb.log)" >&2
-        exit 1
-    }
-    export DISPLAY=:$number
-}
 
 # winclose [--find | --wait]: the caption comes from the command line, which Wine decodes
 # by the locale. Not a function, so that a background one's $! is the process itself.
 winclose=(env LC_ALL=C.UTF-8 "$wine_run" "$winclose_exe" --desktop "$desktop" --timeout "$window_timeout")
 
-start_xvfb
+start_xvfb "${screen_size}x24" build/run-xvfb.log || exit 1
 "$wine_run" explorer "/desktop=$desktop,$screen_size" "Z:${exe//\//\\}" &
 desktop_pid=$!
 

@@ -14,37 +14,8 @@ readonly screen=1280x1024x24
 bash scripts/install-deps.sh
 mkdir -p build
 
-xvfb_pid=""
-stop_xvfb() {
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
-    fi
-}
+source scripts/xvfb.sh
 trap stop_xvfb EXIT
-
-# One X server for all the Windows tests. Tests that ask for a screen size of their own
-# (QUORVANE_SCREEN) get a private one from scripts/wine-run.sh.
-start_xvfb() {
-    local number_file number="" tries=0
-    number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
-        3>"$number_file" </dev/null >build/xvfb.log 2>&1 &
-    xvfb_pid=$!
-    while ((tries++ < 200)); do
-        number=$(tr -dc '0-9' <"$number_file")
-        [[ -n $number ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    rm -f "$number_file"
-    if [[ -z $number ]]; then
-        echo "test: Xvfb did not start (see build/xvfb.log)" >&2
-        return 1
-    fi
-    export DISPLAY=:$number
-}
 
 declare -A summary
 total_passed=0
@@ -81,7 +52,7 @@ run_preset() {
 
 result=0
 run_preset native || result=1
-if start_xvfb; then
+if start_xvfb "$screen" build/xvfb.log; then
     run_preset win32 || result=1
 else
     summary[win32]="no X server"

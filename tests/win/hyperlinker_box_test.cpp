@@ -48,14 +48,8 @@ constexpr COLORREF kBlue = 0x00FF0000;
 constexpr COLORREF kHover = 0x00FF9933;
 constexpr COLORREF kVisited = 0x00000080;
 
-core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
-core::Unit& UnitOf(rt::UnitId id) { return *Window().FindUnit(id); }
-HWND UnitWindow(rt::UnitId id) { return UnitOf(id).hwnd(); }
 core::HyperLinkerUnit& BoxOf(rt::UnitId id) { return dynamic_cast<core::HyperLinkerUnit&>(UnitOf(id)); }
 
-void Write(rt::UnitId unit, int property, std::uint32_t value) {
-    rt::WriteUnitProperty(kStartupWindow, unit, property, rt::kWholeValue, value, 0);
-}
 void WriteText(rt::UnitId unit, int property, const std::string& gbk) {
     rt::WriteUnitProperty(kStartupWindow, unit, property, rt::kWholeValue,
                           static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(gbk.c_str())), 0);
@@ -63,7 +57,6 @@ void WriteText(rt::UnitId unit, int property, const std::string& gbk) {
 std::uint32_t Read(rt::UnitId unit, int property) { return UnitOf(unit).ReadOwnProperty(property, -1).low; }
 
 void Settle() { PumpMessages(250); }
-void NoTick() {}
 
 RECT Rect(LONG left, LONG top, LONG width, LONG height) { return {left, top, left + width, top + height}; }
 
@@ -121,19 +114,11 @@ std::set<HWND> VisibleTopLevelWindows() {
 
 constexpr rt::UnitId kBox = viewer::kHyperLinker1;
 
-void GrowWindow() {
-    Write(rt::kWindowUnitId, rt::kPropHeight, 760);
-    Write(rt::kWindowUnitId, rt::kPropWidth, 760);
-    RECT client{};
-    GetClientRect(Window().hwnd(), &client);
-    Write(viewer::kHtmlViewer1, rt::kPropWidth, static_cast<std::uint32_t>(client.right));
-    Write(viewer::kHtmlViewer1, rt::kPropHeight, static_cast<std::uint32_t>(client.bottom - 50));
-}
 
 class ProgramBox : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static const HandlerTable handlers = {{&GrowWindow, nullptr}, {&NoTick, nullptr}, {&NoTick, nullptr}};
+        static const HandlerTable handlers = {{&GrowWindow, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
         StartAndLoad(ImageWith(handlers));
         Settle();
     }
@@ -388,7 +373,7 @@ protected:
         };
         static std::vector<std::uint8_t> bytes;
         bytes = OneWindowTemplate("boxes", {40, 40, 500, 260}, units);
-        static const HandlerTable handlers = {{&NoTick, nullptr}};
+        static const HandlerTable handlers = {{&NoOp, nullptr}};
         StartAndLoad(ImageWith(handlers, bytes));
         Settle();
     }

@@ -22,30 +22,13 @@ namespace {
 
 using namespace testing_support;
 
-core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
-core::Unit& UnitOf(rt::UnitId id) { return *Window().FindUnit(id); }
-HWND UnitWindow(rt::UnitId id) { return UnitOf(id).hwnd(); }
 
-void Write(rt::UnitId unit, int property, std::uint32_t value) {
-    rt::WriteUnitProperty(kStartupWindow, unit, property, rt::kWholeValue, value, 0);
-}
 std::uint32_t Read(rt::UnitId unit, int property) { return UnitOf(unit).ReadOwnProperty(property, -1).low; }
 
 // Lets the window system catch up: paints, moves, the screen.
 void Settle() { PumpMessages(250); }
 
-void NoTick() {}
 
-// Makes the window large enough to show the units along its bottom, and
-// fits the browser box above a 50-pixel strip, as the program does.
-void GrowWindow() {
-    Write(rt::kWindowUnitId, rt::kPropHeight, 760);
-    Write(rt::kWindowUnitId, rt::kPropWidth, 760);
-    RECT client{};
-    GetClientRect(Window().hwnd(), &client);
-    Write(viewer::kHtmlViewer1, rt::kPropWidth, static_cast<std::uint32_t>(client.right));
-    Write(viewer::kHtmlViewer1, rt::kPropHeight, static_cast<std::uint32_t>(client.bottom - 50));
-}
 
 RECT Rect(LONG left, LONG top, LONG width, LONG height) { return {left, top, left + width, top + height}; }
 
@@ -55,7 +38,7 @@ RECT Rect(LONG left, LONG top, LONG width, LONG height) { return {left, top, lef
 class ProgramLabels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static const HandlerTable handlers = {{&GrowWindow, nullptr}, {&NoTick, nullptr}, {&NoTick, nullptr}};
+        static const HandlerTable handlers = {{&GrowWindow, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
         StartAndLoad(ImageWith(handlers));
         Settle();
     }
@@ -283,7 +266,7 @@ protected:
                                                core::WriteSettingsRecord(spec.settings)));
         static std::vector<std::uint8_t> bytes;
         bytes = OneWindowTemplate("labels", {40, 40, 700, 320}, units);
-        static const HandlerTable handlers = {{&NoTick, nullptr}};
+        static const HandlerTable handlers = {{&NoOp, nullptr}};
         StartAndLoad(ImageWith(handlers, bytes));
         Settle();
     }

@@ -11,6 +11,7 @@
 #include "support/core/template_codec.h"
 #include "support/htmlview/htmlviewer_settings.h"
 #include "tests/win/support/child_process.h"
+#include "tests/win/support/child_roles.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/windows_probe.h"
 #include "viewer/main_window.h"
@@ -21,7 +22,6 @@ using namespace testing_support;
 
 // ---- child side ---------------------------------------------------------
 
-void NoOp() {}
 const HandlerTable kQuietHandlers = {{&NoOp, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
 
 // Appends a line to the file named by QUORVANE_TEST_MARKER.
@@ -156,28 +156,12 @@ int MarkerLines(const std::wstring& path) {
     return lines;
 }
 
-struct FatalCase {
-    std::string role;
-    const char* messageUtf8;
-};
-
 class FatalErrors : public ::testing::TestWithParam<FatalCase> {};
 
 TEST_P(FatalErrors, ShowTheBoxDropTheExitRoutinesAndEndWithMinusOne) {
     const FatalCase& c = GetParam();
     const std::wstring marker = MarkerPath(c.role);
-    ChildProcess child(OwnExecutable(), Wide(("--child=" + c.role).c_str()), {L"QUORVANE_TEST_MARKER=" + marker});
-    ASSERT_TRUE(child.started());
-    const ErrorBox box = WaitForErrorBox(child.id(), 30000);
-    ASSERT_NE(box.hwnd, nullptr) << "no error box; child exit " << (child.Wait(0) ? child.ExitCode() : 0);
-    EXPECT_EQ(box.text, Wide((std::string("运行时出错!\r\n\r\n错误信息：") + c.messageUtf8 + "\r\n").c_str()));
-    EXPECT_TRUE(box.hasStopIcon);
-    EXPECT_EQ(box.buttonCount, 1);
-    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), nullptr);
-    EXPECT_TRUE(child.Running()) << "the process waits for the box";
-    DismissErrorBox(box);
-    ASSERT_TRUE(child.Wait(20000));
-    EXPECT_EQ(child.ExitCode(), -1);
+    ExpectFatalEnd(c, {L"QUORVANE_TEST_MARKER=" + marker});
     EXPECT_EQ(MarkerLines(marker), 0) << "exit routines must not run after a fatal error";
     DeleteFileW(marker.c_str());
 }
@@ -195,12 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalCase{"event-unknown-unit", "未找到引发事件的窗口组件"},
                       FatalCase{"event-unknown-window", "未找到引发事件的窗口"},
                       FatalCase{"write-not-loaded", "未载入欲访问窗口组件所在的窗口"}),
-    [](const auto& info) {
-        std::string name = info.param.role;
-        for (char& ch : name)
-            if (ch == '-') ch = '_';
-        return name;
-    });
+    [](const auto& info) { return RoleTestName(info.param.role); });
 
 struct EndCase {
     std::string role;
@@ -225,18 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Runtime, NormalEnd,
                          ::testing::Values(EndCase{"close", 0, 1},
                                            EndCase{"quit-from-thread", 7, 1},  // registered twice, runs once
                                            EndCase{"no-window-alive", 40, 1}),
-                         [](const auto& info) {
-                             std::string name = info.param.role;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RoleTestName(info.param.role); });
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--child=", 8) == 0) return RunChild(argv[i] + 8);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunTestsOrChildRole(argc, argv, &RunChild); }

@@ -30,8 +30,6 @@ using viewer::kTimer2;
 
 constexpr UINT_PTR kSystemTimerId = 1000;  // each Timer unit's system timer
 
-core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
-core::Unit& UnitOf(rt::UnitId id) { return *Window().FindUnit(id); }
 
 std::uint32_t StoredColour(rt::UnitId id, int property) { return UnitOf(id).ReadOwnProperty(property, -1).low; }
 

@@ -230,7 +230,6 @@ rt::ArgumentRecord SetTrayIcon(const Bytes& byteSet, const char* tip = "Plinto",
 
 // ---- a run per test -----------------------------------------------------------
 
-void NoOp() {}
 const HandlerTable kQuietHandlers = {{&NoOp, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
 
 class Tray : public ::testing::Test {

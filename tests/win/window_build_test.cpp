@@ -24,8 +24,6 @@ using viewer::kLabel2;
 using viewer::kTimer1;
 using viewer::kTimer2;
 
-core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
-HWND UnitWindow(rt::UnitId id) { return Window().FindUnit(id)->hwnd(); }
 
 // What the created-event handler saw.
 struct CreatedSnapshot {
@@ -52,7 +50,6 @@ void OnCreated() {
 }
 void OnMoved() { windowEvents.push_back(3); }
 void OnResized() { windowEvents.push_back(4); }
-void NoTick() {}
 
 // Creation order, seen by a CBT hook: every window made on this thread.
 std::vector<HWND> createdWindows;
@@ -75,7 +72,7 @@ class WindowBuild : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static const HandlerTable handlers = {
-            {&OnCreated, nullptr}, {&NoTick, nullptr}, {&NoTick, nullptr}, {&OnMoved, nullptr}, {&OnResized, nullptr}};
+            {&OnCreated, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}, {&OnMoved, nullptr}, {&OnResized, nullptr}};
         static const std::vector<std::uint8_t> bytes = TemplateWithMoveAndResizeBound();
         cbtHook = SetWindowsHookExW(WH_CBT, &RecordCreation, nullptr, GetCurrentThreadId());
         StartAndLoad(ImageWith(handlers, bytes));

@@ -13,6 +13,7 @@
 
 #include "support/core/loaded_window.h"
 #include "tests/win/support/child_process.h"
+#include "tests/win/support/child_roles.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/windows_probe.h"
 #include "viewer/main_window.h"
@@ -21,7 +22,6 @@ namespace {
 
 using namespace testing_support;
 
-void NoOp() {}
 const HandlerTable kQuietHandlers = {{&NoOp, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
 
 constexpr rt::WindowId kNoSuchWindow = 0x52019999;
@@ -138,27 +138,9 @@ int RunChild(const std::string& role) {
 
 // ---- parent side --------------------------------------------------------
 
-struct FatalCase {
-    std::string role;
-    const char* messageUtf8;
-};
-
-void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.role; }
-
 class NoLiveWindow : public ::testing::TestWithParam<FatalCase> {};
 
-TEST_P(NoLiveWindow, IsAFatalErrorWithItsMessage) {
-    const FatalCase& c = GetParam();
-    ChildProcess child(OwnExecutable(), Wide(("--child=" + c.role).c_str()));
-    ASSERT_TRUE(child.started());
-    const ErrorBox box = WaitForErrorBox(child.id(), 60000);
-    ASSERT_NE(box.hwnd, nullptr) << "no error box; child exit " << (child.Wait(0) ? child.ExitCode() : 0);
-    EXPECT_EQ(box.text, Wide((std::string("运行时出错!\r\n\r\n错误信息：") + c.messageUtf8 + "\r\n").c_str()));
-    EXPECT_TRUE(box.hasStopIcon);
-    DismissErrorBox(box);
-    ASSERT_TRUE(child.Wait(20000));
-    EXPECT_EQ(child.ExitCode(), -1);
-}
+TEST_P(NoLiveWindow, IsAFatalErrorWithItsMessage) { ExpectFatalEnd(GetParam()); }
 
 constexpr const char* kMissing = "指定窗口或窗口组件不存在或尚未载入";
 constexpr const char* kNotLoaded = "指定窗口尚未载入";
@@ -172,18 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, NoLiveWindow,
                                            FatalCase{"tray-window-destroyed", kMissing},
                                            FatalCase{"own-write-unit-window-destroyed", kNotLoaded},
                                            FatalCase{"own-write-window-destroyed", kNotLoaded}),
-                         [](const auto& info) {
-                             std::string name = info.param.role;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RoleTestName(info.param.role); });
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--child=", 8) == 0) return RunChild(argv[i] + 8);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunTestsOrChildRole(argc, argv, &RunChild); }

@@ -27,7 +27,6 @@ using viewer::kHtmlViewer1;
 
 constexpr int kDesignedBoxHeight = 288;  // the browser box's height in its definition
 
-core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
 core::Unit& Box() { return *Window().FindUnit(kHtmlViewer1); }
 const std::string& BoxUrl() { return static_cast<htmlview::HtmlViewerUnit&>(Box()).own().url; }
 

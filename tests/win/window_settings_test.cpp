@@ -16,7 +16,6 @@ namespace {
 
 using namespace testing_support;
 
-void NoOp() {}
 const HandlerTable kQuiet = {{&NoOp, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
 
 // Runs the start-up window with its record changed by `change`; `look` sees the shown window.

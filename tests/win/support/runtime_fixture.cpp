@@ -41,6 +41,26 @@ core::LoadedWindow& StartAndLoad(const rt::ProgramImage& image) {
 
 int EndRun() { return core::Runtime::Get().ExitStep(); }
 
+core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
+core::Unit& UnitOf(rt::UnitId id) { return *Window().FindUnit(id); }
+HWND UnitWindow(rt::UnitId id) { return UnitOf(id).hwnd(); }
+
+void Write(rt::UnitId unit, int property, std::uint32_t value) {
+    rt::WriteUnitProperty(kStartupWindow, unit, property, rt::kWholeValue, value, 0);
+}
+
+void NoOp() {}
+
+void GrowWindow() {
+    constexpr rt::UnitId kBrowserBox = 0x16010004;
+    Write(rt::kWindowUnitId, rt::kPropHeight, 760);
+    Write(rt::kWindowUnitId, rt::kPropWidth, 760);
+    RECT client{};
+    GetClientRect(Window().hwnd(), &client);
+    Write(kBrowserBox, rt::kPropWidth, static_cast<std::uint32_t>(client.right));
+    Write(kBrowserBox, rt::kPropHeight, static_cast<std::uint32_t>(client.bottom - 50));
+}
+
 }  // namespace testing_support
 
 // A test executable's program image, for code that goes through

@@ -40,4 +40,18 @@ core::LoadedWindow& StartAndLoad(const rt::ProgramImage& image);
 // quit message's.
 int EndRun();
 
+// The loaded start-up window of the run, its units and their windows.
+core::LoadedWindow& Window();
+core::Unit& UnitOf(rt::UnitId id);
+HWND UnitWindow(rt::UnitId id);
+// WriteUnitProperty on the start-up window, the whole value, high half 0.
+void Write(rt::UnitId unit, int property, std::uint32_t value);
+
+// A handler that does nothing.
+void NoOp();
+// A created-event handler that makes the window 760 x 760 and fits the
+// browser box above a 50-pixel strip, as the program does on a large screen,
+// so that the units along the strip are in sight.
+void GrowWindow();
+
 }  // namespace testing_support
