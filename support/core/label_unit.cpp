@@ -162,18 +162,6 @@ UniqueFont CreateRecordFont(const FontRecord& font) {
     return UniqueFont(CreateFontIndirectW(&lf));
 }
 
-PropertyValue ByteSetValue(const Bytes& bytes, Bytes& holder) {
-    ByteWriter out;
-    out.WriteU32(1);
-    out.WriteBlock(bytes);
-    holder = out.Take();
-    return {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(holder.data())), 0};
-}
-
-PropertyValue TextValue(const std::string& text) {
-    return {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.c_str())), 0};
-}
-
 std::wstring WindowTextOf(HWND hwnd) {
     const int length = GetWindowTextLengthW(hwnd);
     if (length <= 0) return {};

@@ -59,12 +59,6 @@ void ApplyFrameStyles(HWND hwnd, std::int32_t borderStyle);
 // makes none.
 UniqueFont CreateRecordFont(const FontRecord& font);
 
-// A byte-set value {DWORD 1, DWORD length, bytes} of `bytes`, kept in
-// `holder` until the next read.
-PropertyValue ByteSetValue(const Bytes& bytes, Bytes& holder);
-// A text value pointing at `text`, valid while `text` is unchanged.
-PropertyValue TextValue(const std::string& text);
-
 // The window text of `hwnd`.
 std::wstring WindowTextOf(HWND hwnd);
 

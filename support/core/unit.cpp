@@ -15,6 +15,14 @@ Bytes ByteSetOf(PropertyValue value) {
     return Bytes(record + 8, record + 8 + length);
 }
 
+PropertyValue ByteSetValue(const Bytes& bytes, Bytes& holder) {
+    ByteWriter out;
+    out.WriteU32(1);
+    out.WriteBlock(bytes);
+    holder = out.Take();
+    return {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(holder.data())), 0};
+}
+
 Unit::Unit(LoadedWindow& window, const UnitDefinition& definition) : window_(window), settings_(definition) {}
 
 Unit::~Unit() {

@@ -32,6 +32,15 @@ inline const char* TextOf(PropertyValue value) {
 // A byte set is a pointer to {DWORD 1, DWORD length, bytes}; none is empty.
 Bytes ByteSetOf(PropertyValue value);
 inline PropertyValue IntegerValue(std::int32_t v) { return {static_cast<std::uint32_t>(v), 0}; }
+// A logical read: 1 for true, 0 for false.
+inline PropertyValue BooleanValue(bool v) { return IntegerValue(v ? 1 : 0); }
+// A text value pointing at `text`, valid while `text` is unchanged.
+inline PropertyValue TextValue(const std::string& text) {
+    return {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.c_str())), 0};
+}
+// A byte-set value {DWORD 1, DWORD length, bytes} of `bytes`, kept in
+// `holder` until the next read.
+PropertyValue ByteSetValue(const Bytes& bytes, Bytes& holder);
 
 class Unit {
 public:

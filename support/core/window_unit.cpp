@@ -200,27 +200,26 @@ void WindowUnit::WriteOwnProperty(int index, int /*subIndex*/, PropertyValue val
 }
 
 PropertyValue WindowUnit::ReadOwnProperty(int index, int /*subIndex*/) {
-    auto boolean = [](bool b) { return IntegerValue(b ? 1 : 0); };
     switch (index) {
-    case kWindowCaption: return {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(own_.caption.c_str())), 0};
+    case kWindowCaption: return TextValue(own_.caption);
     case kWindowBorderStyle: return IntegerValue(own_.borderStyle);
     case kWindowBackColor: return {own_.backColor, 0};
     case kWindowBackPictureLayout: return IntegerValue(own_.backPictureLayout);
     case kWindowMusicPlayMode: return IntegerValue(own_.musicPlayMode);
-    case kWindowControlBox: return boolean(own_.controlBox);
-    case kWindowMaximizeBox: return boolean(own_.maximizeBox);
-    case kWindowMinimizeBox: return boolean(own_.minimizeBox);
+    case kWindowControlBox: return BooleanValue(own_.controlBox);
+    case kWindowMaximizeBox: return BooleanValue(own_.maximizeBox);
+    case kWindowMinimizeBox: return BooleanValue(own_.minimizeBox);
     case kWindowPlacement: return IntegerValue(own_.placement);
-    case kWindowMovable: return boolean(own_.movable);
-    case kWindowEnterMovesFocus: return boolean(own_.enterMovesFocus);
-    case kWindowEscCloses: return boolean(own_.escCloses);
-    case kWindowF1OpensHelp: return boolean(own_.f1OpensHelp);
+    case kWindowMovable: return BooleanValue(own_.movable);
+    case kWindowEnterMovesFocus: return BooleanValue(own_.enterMovesFocus);
+    case kWindowEscCloses: return BooleanValue(own_.escCloses);
+    case kWindowF1OpensHelp: return BooleanValue(own_.f1OpensHelp);
     case kWindowHelpContext: return IntegerValue(own_.helpContext);
-    case kWindowShowInTaskbar: return boolean(own_.showInTaskbar);
-    case kWindowDragToMove: return boolean(own_.dragToMove);
+    case kWindowShowInTaskbar: return BooleanValue(own_.showInTaskbar);
+    case kWindowDragToMove: return BooleanValue(own_.dragToMove);
     case kWindowShape: return IntegerValue(own_.shape);
-    case kWindowAlwaysOnTop: return boolean(own_.alwaysOnTop);
-    case kWindowKeepCaptionActive: return boolean(own_.keepCaptionActive);
+    case kWindowAlwaysOnTop: return BooleanValue(own_.alwaysOnTop);
+    case kWindowKeepCaptionActive: return BooleanValue(own_.keepCaptionActive);
     default: return {};
     }
 }

@@ -27,11 +27,8 @@ private:
 
 VARIANT_BOOL VariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
-core::PropertyValue TextValue(const std::string& text) {
-    return {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.c_str())), 0};
-}
-
-core::PropertyValue BooleanValue(bool value) { return core::IntegerValue(value ? 1 : 0); }
+using core::BooleanValue;
+using core::TextValue;
 
 rt::ArgumentRecord IntegerArgument(std::int32_t value) {
     return {static_cast<std::uint32_t>(value), 0, rt::kTagInteger};
