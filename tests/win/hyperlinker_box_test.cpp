@@ -114,15 +114,8 @@ std::set<HWND> VisibleTopLevelWindows() {
 
 constexpr rt::UnitId kBox = viewer::kHyperLinker1;
 
-
-class ProgramBox : public ::testing::Test {
+class ProgramBox : public GrownProgramWindow {
 protected:
-    static void SetUpTestSuite() {
-        static const HandlerTable handlers = {{&GrowWindow, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
-        StartAndLoad(ImageWith(handlers));
-        Settle();
-    }
-    static void TearDownTestSuite() { EndRun(); }
     // Every case starts with the pointer over the browser box, away from the hyperlink box.
     void SetUp() override { PointAtWindow({200, 100}, kBox); }
 

@@ -35,15 +35,7 @@ RECT Rect(LONG left, LONG top, LONG width, LONG height) { return {left, top, lef
 // ---------------------------------------------------------------------------
 // The program's labels, in the program's window.
 
-class ProgramLabels : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static const HandlerTable handlers = {{&GrowWindow, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
-        StartAndLoad(ImageWith(handlers));
-        Settle();
-    }
-    static void TearDownTestSuite() { EndRun(); }
-};
+class ProgramLabels : public GrownProgramWindow {};
 
 TEST_F(ProgramLabels, Label2IsAPlainButtonFaceRectangleOverTheBrowserBox) {
     RECT client{};

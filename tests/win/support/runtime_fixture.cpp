@@ -1,6 +1,7 @@
 #include "runtime_fixture.h"
 
 #include "support/htmlview/htmlview_library.h"
+#include "windows_probe.h"
 
 namespace testing_support {
 namespace {
@@ -59,6 +60,12 @@ void GrowWindow() {
     GetClientRect(Window().hwnd(), &client);
     Write(kBrowserBox, rt::kPropWidth, static_cast<std::uint32_t>(client.right));
     Write(kBrowserBox, rt::kPropHeight, static_cast<std::uint32_t>(client.bottom - 50));
+}
+
+void GrownProgramWindow::SetUpTestSuite() {
+    static const HandlerTable handlers = {{&GrowWindow, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}};
+    StartAndLoad(ImageWith(handlers));
+    PumpMessages(250);
 }
 
 }  // namespace testing_support

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "runtime/runtime.h"
 #include "support/core/loaded_window.h"
 #include "support/core/runtime_state.h"
@@ -53,5 +55,13 @@ void NoOp();
 // browser box above a 50-pixel strip, as the program does on a large screen,
 // so that the units along the strip are in sight.
 void GrowWindow();
+
+// A test suite on the program's window, grown by GrowWindow and settled,
+// with no other handler running.
+class GrownProgramWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite() { EndRun(); }
+};
 
 }  // namespace testing_support

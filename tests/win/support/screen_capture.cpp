@@ -52,14 +52,19 @@ COLORREF Capture::At(int x, int y) const {
     return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
-int Capture::Count(COLORREF color, const RECT* r) const {
+template <class Predicate>
+int Capture::CountWhere(const RECT* r, Predicate matches) const {
     const RECT all{0, 0, width_, height_};
     const RECT& in = r != nullptr ? *r : all;
     int count = 0;
     for (int y = std::max<LONG>(in.top, 0); y < std::min<LONG>(in.bottom, height_); ++y)
         for (int x = std::max<LONG>(in.left, 0); x < std::min<LONG>(in.right, width_); ++x)
-            if (At(x, y) == color) ++count;
+            if (matches(At(x, y))) ++count;
     return count;
+}
+
+int Capture::Count(COLORREF color, const RECT* r) const {
+    return CountWhere(r, [color](COLORREF c) { return c == color; });
 }
 
 RECT Capture::BoundsOfOtherThan(COLORREF background) const {
@@ -114,27 +119,15 @@ COLORREF Capture::StrongestInk(COLORREF background) const {
 }
 
 int Capture::CountLight(int lowest, const RECT* r) const {
-    const RECT all{0, 0, width_, height_};
-    const RECT& in = r != nullptr ? *r : all;
-    int count = 0;
-    for (int y = std::max<LONG>(in.top, 0); y < std::min<LONG>(in.bottom, height_); ++y)
-        for (int x = std::max<LONG>(in.left, 0); x < std::min<LONG>(in.right, width_); ++x) {
-            const COLORREF c = At(x, y);
-            if (GetRValue(c) >= lowest && GetGValue(c) >= lowest && GetBValue(c) >= lowest) ++count;
-        }
-    return count;
+    return CountWhere(r, [lowest](COLORREF c) {
+        return GetRValue(c) >= lowest && GetGValue(c) >= lowest && GetBValue(c) >= lowest;
+    });
 }
 
 int Capture::CountDark(int highest, const RECT* r) const {
-    const RECT all{0, 0, width_, height_};
-    const RECT& in = r != nullptr ? *r : all;
-    int count = 0;
-    for (int y = std::max<LONG>(in.top, 0); y < std::min<LONG>(in.bottom, height_); ++y)
-        for (int x = std::max<LONG>(in.left, 0); x < std::min<LONG>(in.right, width_); ++x) {
-            const COLORREF c = At(x, y);
-            if (GetRValue(c) <= highest && GetGValue(c) <= highest && GetBValue(c) <= highest) ++count;
-        }
-    return count;
+    return CountWhere(r, [highest](COLORREF c) {
+        return GetRValue(c) <= highest && GetGValue(c) <= highest && GetBValue(c) <= highest;
+    });
 }
 
 ::testing::AssertionResult InkOf(const Capture& shot, COLORREF background, COLORREF color) {

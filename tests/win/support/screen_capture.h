@@ -39,6 +39,9 @@ public:
     int CountDark(int highest, const RECT* r = nullptr) const;
 
 private:
+    template <class Predicate>
+    int CountWhere(const RECT* r, Predicate matches) const;
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;  // top-down rows of 0x00RRGGBB
