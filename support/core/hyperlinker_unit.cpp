@@ -114,7 +114,7 @@ void HyperLinkerUnit::OnPaint() {
     if (IsRectEmpty(&dirty)) return;
     HDC dc = paint.dc();
 
-    const COLORREF back = own_.backColor == kNoColor ? GetSysColor(COLOR_BTNFACE) : own_.backColor;
+    const COLORREF back = BackgroundColor(own_.backColor);
     UniqueBrush brush(CreateSolidBrush(back));
     FillRect(dc, &dirty, brush.get());
 

@@ -20,10 +20,6 @@ constexpr int kHimetricPerInch = 2540;
 
 void Invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
-COLORREF BackgroundColor(std::uint32_t backColor) {
-    return backColor == kNoColor ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(backColor);
-}
-
 // The colours of a gradient that are not "no colour", first to last.
 std::vector<COLORREF> GradientStops(std::uint32_t first, std::uint32_t second, std::uint32_t third) {
     std::vector<COLORREF> stops;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../runtime/runtime.h"
+#include "settings_record.h"
 #include "win_handles.h"
 #include "window_definition.h"
 
@@ -32,6 +33,11 @@ inline const char* TextOf(PropertyValue value) {
 // A byte set is a pointer to {DWORD 1, DWORD length, bytes}; none is empty.
 Bytes ByteSetOf(PropertyValue value);
 inline PropertyValue IntegerValue(std::int32_t v) { return {static_cast<std::uint32_t>(v), 0}; }
+// A background colour of a unit's own, or for "no colour" the system's
+// button face, looked up at the moment (so a repaint follows the system).
+inline COLORREF BackgroundColor(std::uint32_t backColor) {
+    return backColor == kNoColor ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(backColor);
+}
 // A logical read: 1 for true, 0 for false.
 inline PropertyValue BooleanValue(bool v) { return IntegerValue(v ? 1 : 0); }
 // A text value pointing at `text`, valid while `text` is unchanged.

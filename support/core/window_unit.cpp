@@ -279,8 +279,7 @@ void WindowUnit::OnActivate(WPARAM wParam) {
 void WindowUnit::OnPaint() {
     PaintScope paint(hwnd());
     if (IsRectEmpty(&paint.area())) return;
-    const COLORREF color = own_.backColor == kNoColor ? GetSysColor(COLOR_BTNFACE) : own_.backColor;
-    UniqueBrush brush(CreateSolidBrush(color));
+    UniqueBrush brush(CreateSolidBrush(BackgroundColor(own_.backColor)));
     FillRect(paint.dc(), &paint.area(), brush.get());
 }
 
