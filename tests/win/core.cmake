@@ -4,4 +4,4 @@
 add_wine_test(window_build_test SOURCES window_build_test.cpp LIBS test_support program_template RUN_SERIAL)
 add_wine_test(runtime_lifecycle_test SOURCES runtime_lifecycle_test.cpp LIBS test_support program_template
     RUN_SERIAL TIMEOUT 900)
-add_wine_test(window_settings_test SOURCES window_settings_test.cpp LIBS test_support program_template)
+add_wine_test(window_settings_test SOURCES window_settings_test.cpp LIBS test_support program_template RUN_SERIAL)

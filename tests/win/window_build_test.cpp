@@ -242,13 +242,18 @@ TEST_F(WindowBuild, UnitIdZeroNamesTheWindowsOwnUnit) {
     EXPECT_EQ(core::Runtime::Get().FindEventHandler(kStartupWindow, rt::kWindowUnitId, 9), nullptr);
 }
 
-TEST_F(WindowBuild, EscDoesNotCloseTheWindow) {
+TEST_F(WindowBuild, EscEnterAndF1GoOnAsOrdinaryKeys) {
     HWND box = UnitWindow(kHtmlViewer1);
-    MSG esc{box, WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {}};
-    EXPECT_FALSE(Window().windowUnit()->PreTranslateMessage(esc));
-    PostMessageW(GetFocus() != nullptr ? GetFocus() : box, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN, VK_F1}) {
+        MSG press{GetFocus() != nullptr ? GetFocus() : box, WM_KEYDOWN, key, 0x00010001, 0, {}};
+        EXPECT_FALSE(Window().windowUnit()->PreTranslateMessage(press)) << "key " << key;
+    }
+    HWND focusBefore = GetFocus();
+    PostMessageW(focusBefore != nullptr ? focusBefore : box, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(focusBefore != nullptr ? focusBefore : box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
     PumpMessages(300);
     EXPECT_TRUE(Window().IsAlive());
+    EXPECT_EQ(GetFocus(), focusBefore);
 }
 
 }  // namespace

@@ -148,6 +148,20 @@ TEST(WindowSettings, EscClosesOnlyWhenAskedTo) {
     }
 }
 
+TEST(WindowSettings, EnterMovesTheFocusOnlyWhenAskedTo) {
+    for (bool enterMoves : {false, true}) {
+        SCOPED_TRACE(enterMoves);
+        WithWindowSettings([&](core::WindowSettings& s) { s.enterMovesFocus = enterMoves; },
+                           [&](core::LoadedWindow& w) {
+                               MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001, 0, {}};
+                               EXPECT_EQ(w.windowUnit()->PreTranslateMessage(enter), enterMoves);
+                               // The browser box is the one candidate: the focus comes back to it.
+                               HWND box = w.FindUnit(0x16010004)->hwnd();
+                               EXPECT_TRUE(GetFocus() == box || IsChild(box, GetFocus()));
+                           });
+    }
+}
+
 TEST(WindowSettings, IconDataWithoutAnIconLeavesTheDefaultIcons) {
     WithWindowSettings([](core::WindowSettings& s) { s.icon = {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3, 4}; },
                        [](core::LoadedWindow& w) {
