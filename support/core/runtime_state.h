@@ -50,6 +50,8 @@ public:
     bool AnyWindowAlive() const;
 
     HWND hiddenOwner() const { return hiddenOwner_.get(); }
+    // The thread StartRuntime ran on: every window, unit and handler lives on it.
+    DWORD uiThread() const { return uiThread_; }
     HANDLE heap() const { return heap_; }
     bool loopStarted() const { return loopStarted_; }
 

@@ -172,7 +172,9 @@ TEST_F(Run, WritesWindowHeightThenWidthThenBoxWidthThenHeightMeasuringAfterBothW
     // 1: the window's height, at the width it has (its designed 412, unless the screen is too narrow for that).
     EXPECT_TRUE(height.toWindow);
     EXPECT_EQ(height.cx, probe.outerBefore.cx);
-    if (screen.cx >= 500) EXPECT_EQ(probe.outerBefore.cx, 412);
+    if (screen.cx >= 500) {
+        EXPECT_EQ(probe.outerBefore.cx, 412);
+    }
     EXPECT_EQ(height.cy, screenLessHeight);
     // 2: the window's width, at the height it now has.
     EXPECT_TRUE(width.toWindow);
