@@ -108,7 +108,7 @@ int RunChild(const std::string& role) {
         start(ProgramTemplateBytes());
         runtime.RegisterExitRoutine(&MarkExitRoutine);  // a second time: still once in the list
         runtime.LoadStartupWindow(kStartupWindow);
-        const DWORD uiThread = GetCurrentThreadId();
+        const DWORD uiThread = runtime.uiThread();
         HANDLE poster = CreateThread(nullptr, 0, &PostQuitFromElsewhere,
                                      reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(uiThread)), 0, nullptr);
         const int code = RunLoopAndExit();
