@@ -155,7 +155,7 @@ enum OwnLabel : core::UnitId {
     kTabStop,
 };
 
-struct OwnLabelSpec {
+struct OwnLabelSetup {
     OwnLabel id;
     UnitPlace place;
     core::LabelSettings settings;
@@ -185,25 +185,25 @@ core::Bytes FontOf(std::int32_t height, const char* face) {
     return core::WriteFontRecord(font);
 }
 
-std::vector<OwnLabelSpec> OwnLabelSpecs() {
-    std::vector<OwnLabelSpec> specs;
-    specs.push_back({kAlignLeft, {10, 10, 200, 40}, Captioned("WWW", 0, 1)});
-    specs.push_back({kAlignCentre, {220, 10, 200, 40}, Captioned("WWW", 1, 1)});
-    specs.push_back({kAlignRight, {430, 10, 200, 40}, Captioned("WWW", 2, 1)});
-    specs.push_back({kAlignTop, {10, 60, 200, 60}, Captioned("WWW", 1, 0)});
-    specs.push_back({kAlignBottom, {220, 60, 200, 60}, Captioned("WWW", 1, 2)});
+std::vector<OwnLabelSetup> OwnLabelSetups() {
+    std::vector<OwnLabelSetup> setups;
+    setups.push_back({kAlignLeft, {10, 10, 200, 40}, Captioned("WWW", 0, 1)});
+    setups.push_back({kAlignCentre, {220, 10, 200, 40}, Captioned("WWW", 1, 1)});
+    setups.push_back({kAlignRight, {430, 10, 200, 40}, Captioned("WWW", 2, 1)});
+    setups.push_back({kAlignTop, {10, 60, 200, 60}, Captioned("WWW", 1, 0)});
+    setups.push_back({kAlignBottom, {220, 60, 200, 60}, Captioned("WWW", 1, 2)});
 
     core::LabelSettings effects = Captioned("WWW", 1, 1);
     effects.backColor = kGrey;
-    specs.push_back({kEffects, {430, 60, 200, 60}, effects});
+    setups.push_back({kEffects, {430, 60, 200, 60}, effects});
 
     core::LabelSettings big = Captioned("WWW", 0, 1);
     big.font = FontOf(-29, "Tahoma");
-    specs.push_back({kBigFont, {10, 130, 200, 40}, big});
+    setups.push_back({kBigFont, {10, 130, 200, 40}, big});
     core::LabelSettings shortRecord = Captioned("WWW", 0, 1);
     shortRecord.font = FontOf(-29, "Tahoma");
     shortRecord.font.pop_back();
-    specs.push_back({kShortFontRecord, {220, 130, 200, 40}, shortRecord});
+    setups.push_back({kShortFontRecord, {220, 130, 200, 40}, shortRecord});
 
     core::LabelSettings border;
     border.caption.clear();
@@ -213,7 +213,7 @@ std::vector<OwnLabelSpec> OwnLabelSpecs() {
     border.gradientBorderColor1 = kRed;
     border.gradientBorderColor2 = kGreen;
     border.gradientBorderColor3 = kBlue;
-    specs.push_back({kGradientBorder, {430, 130, 200, 40}, border});
+    setups.push_back({kGradientBorder, {430, 130, 200, 40}, border});
 
     core::LabelSettings gradients;
     gradients.caption.clear();
@@ -221,15 +221,15 @@ std::vector<OwnLabelSpec> OwnLabelSpecs() {
     gradients.gradientBackColor1 = kRed;
     gradients.gradientBackColor2 = kGreen;
     gradients.gradientBackColor3 = kBlue;
-    specs.push_back({kGradients, {10, 180, 200, 40}, gradients});
+    setups.push_back({kGradients, {10, 180, 200, 40}, gradients});
 
     core::LabelSettings picture;
     picture.caption.clear();
     picture.backColor = kWhite;
-    specs.push_back({kPicture, {220, 180, 40, 40}, picture});
+    setups.push_back({kPicture, {220, 180, 40, 40}, picture});
 
     core::LabelSettings writes;
-    specs.push_back({kWrites, {280, 180, 100, 40}, writes});
+    setups.push_back({kWrites, {280, 180, 100, 40}, writes});
 
     core::LabelSettings outOfRange;
     outOfRange.textEffect = 9;
@@ -239,23 +239,23 @@ std::vector<OwnLabelSpec> OwnLabelSpecs() {
     outOfRange.gradientBackStyle = 12;
     outOfRange.horizontalAlign = -3;
     outOfRange.verticalAlign = 5;
-    specs.push_back({kOutOfRange, {400, 180, 100, 40}, outOfRange});
+    setups.push_back({kOutOfRange, {400, 180, 100, 40}, outOfRange});
 
     core::LabelSettings raisedSunken;
     raisedSunken.borderStyle = core::kLabelBorderSunkenRaised;
-    specs.push_back({kRaisedSunkenFrame, {520, 180, 100, 40}, raisedSunken});
+    setups.push_back({kRaisedSunkenFrame, {520, 180, 100, 40}, raisedSunken});
 
-    specs.push_back({kTabStop, {10, 230, 100, 30}, core::LabelSettings{}, core::kFlagVisible | core::kFlagTabStop});
-    return specs;
+    setups.push_back({kTabStop, {10, 230, 100, 30}, core::LabelSettings{}, core::kFlagVisible | core::kFlagTabStop});
+    return setups;
 }
 
 class OwnLabels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::vector<core::UnitDefinition> units;
-        for (const OwnLabelSpec& spec : OwnLabelSpecs())
-            units.push_back(MakeUnitDefinition(spec.id, rt::kTypeLabel, spec.place, spec.flags,
-                                               core::WriteSettingsRecord(spec.settings)));
+        for (const OwnLabelSetup& setup : OwnLabelSetups())
+            units.push_back(MakeUnitDefinition(setup.id, rt::kTypeLabel, setup.place, setup.flags,
+                                               core::WriteSettingsRecord(setup.settings)));
         static std::vector<std::uint8_t> bytes;
         bytes = OneWindowTemplate("labels", {40, 40, 700, 320}, units);
         static const HandlerTable handlers = {{&NoOp, nullptr}};
