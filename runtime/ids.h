@@ -60,6 +60,11 @@ struct ArgumentRecord {
 };
 static_assert(sizeof(ArgumentRecord) == 12, "an argument record is 12 bytes");
 
+// An integer argument or result: the value in the low half, high half 0.
+constexpr ArgumentRecord IntegerRecord(std::int32_t value) {
+    return {static_cast<std::uint32_t>(value), 0, kTagInteger};
+}
+
 // Library commands of the core support library.
 enum class LibraryCommand {
     RandomInRange,

@@ -7,8 +7,6 @@
 namespace viewer {
 namespace {
 
-rt::ArgumentRecord Integer(std::int32_t value) { return {static_cast<std::uint32_t>(value), 0, rt::kTagInteger}; }
-
 constexpr rt::ArgumentRecord kWindowReference{kStartupWindowId, kWindowUnit, rt::kTagWindowReference};
 
 std::int32_t Command(rt::LibraryCommand command, int count = 0, const rt::ArgumentRecord* args = nullptr) {
@@ -30,11 +28,11 @@ std::uint32_t PointerValue(const void* p) { return static_cast<std::uint32_t>(re
 
 // A colour with each channel drawn from 0 to 250.
 std::uint32_t RandomColour() {
-    const rt::ArgumentRecord bounds[2] = {Integer(0), Integer(kColourChannelBound)};
+    const rt::ArgumentRecord bounds[2] = {rt::IntegerRecord(0), rt::IntegerRecord(kColourChannelBound)};
     const std::int32_t red = Command(rt::LibraryCommand::RandomInRange, 2, bounds);
     const std::int32_t green = Command(rt::LibraryCommand::RandomInRange, 2, bounds);
     const std::int32_t blue = Command(rt::LibraryCommand::RandomInRange, 2, bounds);
-    const rt::ArgumentRecord channels[3] = {Integer(red), Integer(green), Integer(blue)};
+    const rt::ArgumentRecord channels[3] = {rt::IntegerRecord(red), rt::IntegerRecord(green), rt::IntegerRecord(blue)};
     return static_cast<std::uint32_t>(Command(rt::LibraryCommand::MakeRgb, 3, channels));
 }
 

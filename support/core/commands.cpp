@@ -38,31 +38,31 @@ Unit& ReferencedUnit(const rt::ArgumentRecord& reference) {
 }
 
 rt::ArgumentRecord RandomInRangeCommand(int count, const rt::ArgumentRecord* args) {
-    return IntegerResult(
+    return rt::IntegerRecord(
         RandomInRange(IntegerArgument(count, args, 0), IntegerArgument(count, args, 1), DrawFromRunTimeLibrary));
 }
 
 rt::ArgumentRecord MakeRgbCommand(int count, const rt::ArgumentRecord* args) {
     auto channel = [&](int i) { return IntegerArgument(count, args, i).value_or(0); };
-    return IntegerResult(static_cast<std::int32_t>(MakeRgb(channel(0), channel(1), channel(2))));
+    return rt::IntegerRecord(static_cast<std::int32_t>(MakeRgb(channel(0), channel(1), channel(2))));
 }
 
 rt::ArgumentRecord ScreenWidthCommand(int, const rt::ArgumentRecord*) {
-    return IntegerResult(GetSystemMetrics(SM_CXSCREEN));
+    return rt::IntegerRecord(GetSystemMetrics(SM_CXSCREEN));
 }
 
 rt::ArgumentRecord ScreenHeightCommand(int, const rt::ArgumentRecord*) {
-    return IntegerResult(GetSystemMetrics(SM_CYSCREEN));
+    return rt::IntegerRecord(GetSystemMetrics(SM_CYSCREEN));
 }
 
 rt::ArgumentRecord ClientWidthCommand(int count, const rt::ArgumentRecord* args) {
     const RECT client = ClientRectOf(count, args);
-    return IntegerResult(client.right - client.left);
+    return rt::IntegerRecord(client.right - client.left);
 }
 
 rt::ArgumentRecord ClientHeightCommand(int count, const rt::ArgumentRecord* args) {
     const RECT client = ClientRectOf(count, args);
-    return IntegerResult(client.bottom - client.top);
+    return rt::IntegerRecord(client.bottom - client.top);
 }
 
 }  // namespace core

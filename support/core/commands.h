@@ -20,8 +20,4 @@ rt::ArgumentRecord SetTrayIconCommand(int count, const rt::ArgumentRecord* args)
 // window; otherwise the fatal error "指定窗口或窗口组件不存在或尚未载入".
 Unit& ReferencedUnit(const rt::ArgumentRecord& reference);
 
-inline rt::ArgumentRecord IntegerResult(std::int32_t value) {
-    return {static_cast<std::uint32_t>(value), 0, rt::kTagInteger};
-}
-
 }  // namespace core

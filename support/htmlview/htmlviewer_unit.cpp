@@ -30,10 +30,6 @@ VARIANT_BOOL VariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FAL
 using core::BooleanValue;
 using core::TextValue;
 
-rt::ArgumentRecord IntegerArgument(std::int32_t value) {
-    return {static_cast<std::uint32_t>(value), 0, rt::kTagInteger};
-}
-
 // A handler cancels by giving the value false; no handler, or any other
 // outcome, lets the control go on.
 bool LetsProceed(const rt::EventResult& result) { return !(result.present && result.value == 0); }
@@ -219,7 +215,7 @@ void HtmlViewerUnit::OnDownloadBegin() { RaiseEvent(kEventDownloadBegin); }
 
 void HtmlViewerUnit::OnProgressChange(long progress, long maximum) {
     const std::int32_t percent = maximum == 0 ? 100 : MulDiv(progress, 100, maximum);
-    const rt::ArgumentRecord args[] = {IntegerArgument(percent)};
+    const rt::ArgumentRecord args[] = {rt::IntegerRecord(percent)};
     RaiseEvent(kEventProgressChange, args, 1);
 }
 
@@ -240,7 +236,7 @@ void HtmlViewerUnit::OnTitleChange(const std::wstring& title) {
 void HtmlViewerUnit::OnCommandStateChange(long command, bool enabled) {
     const std::optional<std::int32_t> which = CommandStateArgument(command);
     if (!which) return;
-    const rt::ArgumentRecord args[] = {IntegerArgument(*which), IntegerArgument(enabled ? 1 : 0)};
+    const rt::ArgumentRecord args[] = {rt::IntegerRecord(*which), rt::IntegerRecord(enabled ? 1 : 0)};
     RaiseEvent(kEventCommandStateChange, args, 2);
 }
 
