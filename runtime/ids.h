@@ -9,6 +9,9 @@ namespace rt {
 using WindowId = std::uint32_t;
 using UnitId = std::uint32_t;
 using UnitDataType = std::uint32_t;
+// A handler is named by its number in the program's handler table, counted
+// from 1; 0 names no handler.
+using HandlerNumber = std::uint32_t;
 
 // Unit data types: (support-library number << 16) | type number.
 constexpr UnitDataType kTypeWindow = 0x00010001;

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "../support/core/template_codec.h"
-#include "../viewer/window_definition.h"
-#include "gbk.h"
+#include "../support/format/template_codec.h"
+#include "../viewer/program_template.h"
+#include "utf8_to_gbk.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

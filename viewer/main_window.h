@@ -20,11 +20,9 @@ constexpr rt::UnitId kHyperLinker1 = 0x1601000B;   // 超级链接框1
 constexpr rt::UnitId kTimer2 = 0x1601000C;         // 时钟2
 
 // Handlers, numbered as the window template names them.
-enum HandlerNumber : std::uint32_t {
-    kHandlerOnWindowCreated = 1,
-    kHandlerOnTimer1Tick = 2,
-    kHandlerOnTimer2Tick = 3,
-};
+constexpr rt::HandlerNumber kHandlerOnWindowCreated = 1;
+constexpr rt::HandlerNumber kHandlerOnTimer1Tick = 2;
+constexpr rt::HandlerNumber kHandlerOnTimer2Tick = 3;
 
 std::int32_t ProgramStart();
 void InitGlobals();

@@ -15,7 +15,7 @@ extern const std::size_t window_template_size;
 namespace viewer {
 namespace {
 
-// In the order of HandlerNumber.
+// In the order of the handler numbers (kHandlerOnWindowCreated and on).
 constexpr rt::EventHandler kHandlers[] = {
     {&OnWindowCreated, nullptr},
     {&OnTimer1Tick, nullptr},

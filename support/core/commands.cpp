@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "icon_maker.h"
 #include "loaded_window.h"
-#include "messages.h"
-#include "random_range.h"
+#include "../format/messages.h"
+#include "../format/random_range.h"
 #include "runtime_state.h"
+#include "window_unit.h"
 
 namespace core {
 namespace {
@@ -63,6 +65,28 @@ rt::ArgumentRecord ClientWidthCommand(int count, const rt::ArgumentRecord* args)
 rt::ArgumentRecord ClientHeightCommand(int count, const rt::ArgumentRecord* args) {
     const RECT client = ClientRectOf(count, args);
     return rt::IntegerRecord(client.bottom - client.top);
+}
+
+rt::ArgumentRecord SetTrayIconCommand(int count, const rt::ArgumentRecord* args) {
+    // The first argument names the window by its window id alone.
+    LoadedWindow* window = count >= 1 ? Runtime::Get().FindWindow(args[0].low) : nullptr;
+    if (window == nullptr || !window->IsAlive()) ReportRuntimeError(0, messages::kReferencedUnitMissing);
+
+    UniqueIcon icon;
+    if (count >= 2 && args[1].typeTag != 0) {
+        const Bytes data = ByteSetOf({args[1].low, args[1].high});
+        icon = MakeIconFromFile(data, 16);
+        if (!icon) icon = MakeIconFromFile(data, 32);
+    }
+    std::string tip;
+    if (count >= 3 && args[2].typeTag != 0) tip = TextOf({args[2].low, args[2].high});
+
+    TrayIcon& tray = window->windowUnit()->trayIcon();
+    if (icon)
+        tray.Show(window->hwnd(), std::move(icon), tip);
+    else
+        tray.Remove();
+    return {};
 }
 
 }  // namespace core

@@ -4,7 +4,7 @@
 #include <windowsx.h>
 
 #include "gbk.h"
-#include "label_unit.h"
+#include "unit_paint.h"
 
 namespace core {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "hyperlinker_settings.h"
+#include "../format/hyperlinker_settings.h"
 #include "unit.h"
 
 namespace core {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "icon_file.h"
+#include "../format/icon_file.h"
 
 namespace core {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "byte_io.h"
+#include "../format/byte_io.h"
 #include "win_handles.h"
 
 namespace core {

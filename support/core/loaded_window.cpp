@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "messages.h"
-#include "property_limits.h"
+#include "../format/messages.h"
+#include "../format/property_limits.h"
 #include "runtime_state.h"
 #include "window_unit.h"
 
@@ -20,10 +20,10 @@ DWORD ChildStyle(const UnitDefinition& unit) {
 }
 
 // The units on every page but the first of a unit's page lists.
-std::vector<UnitId> UnitsOnLaterPages(const UnitDefinition& unit) {
-    std::vector<UnitId> later;
+std::vector<rt::UnitId> UnitsOnLaterPages(const UnitDefinition& unit) {
+    std::vector<rt::UnitId> later;
     bool pastFirstPage = false;
-    for (UnitId id : unit.pageLists) {
+    for (rt::UnitId id : unit.pageLists) {
         if (id == 0) {
             pastFirstPage = true;
         } else if (pastFirstPage) {
@@ -59,7 +59,7 @@ bool LoadedWindow::IsAlive() const {
     return h != nullptr && IsWindow(h);
 }
 
-Unit* LoadedWindow::FindUnit(UnitId id) const {
+Unit* LoadedWindow::FindUnit(rt::UnitId id) const {
     if (id == 0) return units_.empty() ? nullptr : units_.front().get();
     for (const auto& unit : units_)
         if (unit && unit->id() == id) return unit.get();
@@ -67,7 +67,7 @@ Unit* LoadedWindow::FindUnit(UnitId id) const {
 }
 
 HWND LoadedWindow::ContainerWindow(const Unit& unit) const {
-    const UnitId container = unit.settings().container;
+    const rt::UnitId container = unit.settings().container;
     if (container == 0) return hwnd();
     const Unit* holder = FindUnit(container);
     return holder != nullptr && holder != &unit ? holder->hwnd() : hwnd();
@@ -92,12 +92,12 @@ void LoadedWindow::Build() {
         for (std::size_t i = defs.size() - 1; i >= 1; --i) make(i, hwnd(), ChildStyle(defs[i]));
 
         // Parents: the window, or the unit named as container.
-        std::vector<UnitId> setAside;
+        std::vector<rt::UnitId> setAside;
         for (std::size_t i = 1; i < units_.size(); ++i) {
             Unit& unit = *units_[i];
             HWND container = ContainerWindow(unit);
             if (container != hwnd()) SetParent(unit.hwnd(), container);
-            const std::vector<UnitId> later = UnitsOnLaterPages(unit.settings());
+            const std::vector<rt::UnitId> later = UnitsOnLaterPages(unit.settings());
             setAside.insert(setAside.end(), later.begin(), later.end());
         }
 
@@ -230,7 +230,7 @@ void LoadedWindow::WriteCommonProperty(Unit& unit, int index, PropertyValue valu
 
 bool LoadedWindow::IsOnHiddenPage(const Unit& unit) const {
     for (const auto& holder : units_) {
-        const std::vector<UnitId> later = UnitsOnLaterPages(holder->settings());
+        const std::vector<rt::UnitId> later = UnitsOnLaterPages(holder->settings());
         if (std::find(later.begin(), later.end(), unit.id()) != later.end()) return true;
     }
     return false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "unit.h"
-#include "window_definition.h"
+#include "../format/window_definition.h"
 
 namespace core {
 
@@ -25,12 +25,12 @@ public:
     // it. Any failure to make the window or a unit is fatal.
     void Build();
 
-    WindowId id() const { return definition_.windowId; }
+    rt::WindowId id() const { return definition_.windowId; }
     bool IsAlive() const;
     HWND hwnd() const;
     WindowUnit* windowUnit() const;
     // Unit id 0 stands for the window's own unit.
-    Unit* FindUnit(UnitId id) const;
+    Unit* FindUnit(rt::UnitId id) const;
     const std::vector<std::unique_ptr<Unit>>& units() const { return units_; }
 
     // Common properties 0 to 7.

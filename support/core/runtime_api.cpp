@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "loaded_window.h"
-#include "messages.h"
+#include "../format/messages.h"
 #include "runtime_state.h"
 
 namespace rt {
@@ -13,11 +13,11 @@ void StartRuntime() { core::Runtime::Get().Start(GetProgramImage()); }
 
 void RegisterExitRoutine(void (*routine)()) { core::Runtime::Get().RegisterExitRoutine(routine); }
 
-void LoadStartupWindow(WindowId windowId) { core::Runtime::Get().LoadStartupWindow(windowId); }
+void LoadStartupWindow(rt::WindowId windowId) { core::Runtime::Get().LoadStartupWindow(windowId); }
 
 void RunMessageLoop() { core::Runtime::Get().RunMessageLoop(); }
 
-void WriteUnitProperty(WindowId windowId, UnitId unitId, int propertyIndex, int subIndex, std::uint32_t valueLow,
+void WriteUnitProperty(rt::WindowId windowId, rt::UnitId unitId, int propertyIndex, int subIndex, std::uint32_t valueLow,
                        std::uint32_t valueHigh) {
     if (propertyIndex < 0) return;
     core::LoadedWindow* window = core::Runtime::Get().FindWindow(windowId);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "error_text.h"
+#include "../format/error_text.h"
 #include "gbk.h"
-#include "messages.h"
-#include "template_codec.h"
+#include "../format/messages.h"
+#include "../format/template_codec.h"
 #include "window_unit.h"
 
 namespace core {
@@ -75,21 +75,21 @@ void Runtime::RegisterExitRoutine(void (*routine)()) {
         exitRoutines_.push_back(routine);
 }
 
-void Runtime::RegisterUnitType(UnitDataType type, UnitFactory factory) { unitTypes_[type] = factory; }
+void Runtime::RegisterUnitType(rt::UnitDataType type, UnitFactory factory) { unitTypes_[type] = factory; }
 
-UnitFactory Runtime::FactoryFor(UnitDataType type) const {
+UnitFactory Runtime::FactoryFor(rt::UnitDataType type) const {
     const auto it = unitTypes_.find(type);
     return it == unitTypes_.end() ? nullptr : it->second;
 }
 
-void Runtime::LoadStartupWindow(WindowId id) {
+void Runtime::LoadStartupWindow(rt::WindowId id) {
     const WindowDefinition* definition = template_.Find(id);
     if (definition == nullptr) ReportRuntimeError(0, messages::kStartupWindowLoadFailed);
     windows_.push_back(std::make_unique<LoadedWindow>(*definition));
     windows_.back()->Build();
 }
 
-LoadedWindow* Runtime::FindWindow(WindowId id) const {
+LoadedWindow* Runtime::FindWindow(rt::WindowId id) const {
     for (const auto& w : windows_)
         if (w->id() == id) return w.get();
     return nullptr;
@@ -104,14 +104,14 @@ void Runtime::OnWindowDestroyed() {
     if (loopStarted_ && !cleaningUp_ && !AnyWindowAlive()) PostQuitMessage(0);
 }
 
-const rt::EventHandler* Runtime::FindEventHandler(WindowId windowId, UnitId unitId, int eventIndex) {
+const rt::EventHandler* Runtime::FindEventHandler(rt::WindowId windowId, rt::UnitId unitId, int eventIndex) {
     if (EventsHeld()) return nullptr;
     LoadedWindow* window = FindWindow(windowId);
     if (window == nullptr) ReportRuntimeError(0, messages::kEventWindowNotFound);
     Unit* unit = window->FindUnit(unitId);
     if (unit == nullptr) ReportRuntimeError(0, messages::kEventUnitNotFound);
     // A linked unit lends its bindings to units of its own type.
-    for (UnitId link = unit->settings().linkedUnit; link != 0;) {
+    for (rt::UnitId link = unit->settings().linkedUnit; link != 0;) {
         Unit* linked = window->FindUnit(link);
         if (linked == nullptr || linked == unit || linked->dataType() != unit->dataType()) break;
         unit = linked;
@@ -127,7 +127,7 @@ const rt::EventHandler* Runtime::FindEventHandler(WindowId windowId, UnitId unit
     return nullptr;
 }
 
-rt::EventResult Runtime::RaiseEvent(WindowId window, UnitId unit, int eventIndex, const rt::ArgumentRecord* args,
+rt::EventResult Runtime::RaiseEvent(rt::WindowId window, rt::UnitId unit, int eventIndex, const rt::ArgumentRecord* args,
                                     int count) {
     const rt::EventHandler* handler = FindEventHandler(window, unit, eventIndex);
     if (handler == nullptr) return {};

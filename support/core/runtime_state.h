@@ -16,7 +16,7 @@
 #include "loaded_window.h"
 #include "unit.h"
 #include "win_handles.h"
-#include "window_definition.h"
+#include "../format/window_definition.h"
 
 namespace core {
 
@@ -27,24 +27,24 @@ public:
     // StartRuntime with a given program image (the program's, or a test's).
     void Start(const rt::ProgramImage& image);
     void RegisterExitRoutine(void (*routine)());
-    void LoadStartupWindow(WindowId id);
+    void LoadStartupWindow(rt::WindowId id);
     void RunMessageLoop();
     // The exit step: clean-up with events held back, every exit routine in
     // order of registration (once), then the code of the quit message.
     int ExitStep();
 
-    void RegisterUnitType(UnitDataType type, UnitFactory factory);
-    UnitFactory FactoryFor(UnitDataType type) const;
+    void RegisterUnitType(rt::UnitDataType type, UnitFactory factory);
+    UnitFactory FactoryFor(rt::UnitDataType type) const;
 
     // Event dispatch.
-    const rt::EventHandler* FindEventHandler(WindowId window, UnitId unit, int eventIndex);
-    rt::EventResult RaiseEvent(WindowId window, UnitId unit, int eventIndex, const rt::ArgumentRecord* args,
+    const rt::EventHandler* FindEventHandler(rt::WindowId window, rt::UnitId unit, int eventIndex);
+    rt::EventResult RaiseEvent(rt::WindowId window, rt::UnitId unit, int eventIndex, const rt::ArgumentRecord* args,
                                int count);
     bool EventsHeld() const { return suppression_ > 0; }
     void HoldEvents() { ++suppression_; }
     void ReleaseEvents() { --suppression_; }
 
-    LoadedWindow* FindWindow(WindowId id) const;
+    LoadedWindow* FindWindow(rt::WindowId id) const;
     // Called when a loaded window's system window has been destroyed.
     void OnWindowDestroyed();
     bool AnyWindowAlive() const;
@@ -70,7 +70,7 @@ private:
     UniqueWindow hiddenOwner_;
     rt::ProgramImage image_;
     ProgramTemplate template_;
-    std::map<UnitDataType, UnitFactory> unitTypes_;
+    std::map<rt::UnitDataType, UnitFactory> unitTypes_;
     std::vector<void (*)()> exitRoutines_;
     std::vector<std::unique_ptr<LoadedWindow>> windows_;
     int suppression_ = 0;

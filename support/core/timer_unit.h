@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "timer_settings.h"
+#include "../format/timer_settings.h"
 #include "unit.h"
 
 namespace core {

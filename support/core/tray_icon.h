@@ -31,8 +31,4 @@ private:
     UniqueIcon icon_;
 };
 
-// The first `limit` bytes of a GBK text, without a lead byte left dangling
-// at the cut.
-std::string CutGbk(const std::string& text, std::size_t limit);
-
 }  // namespace core

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../../runtime/runtime.h"
-#include "settings_record.h"
+#include "../format/settings_record.h"
 #include "win_handles.h"
-#include "window_definition.h"
+#include "../format/window_definition.h"
 
 namespace core {
 
@@ -77,8 +77,8 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     bool HasLiveWindow() const { return hwnd_ != nullptr && IsWindow(hwnd_); }
-    UnitId id() const { return settings_.unitId; }
-    UnitDataType dataType() const { return settings_.dataType; }
+    rt::UnitId id() const { return settings_.unitId; }
+    rt::UnitDataType dataType() const { return settings_.dataType; }
     LoadedWindow& window() const { return window_; }
 
     // Stored common settings (they start as the definition's).

@@ -7,7 +7,7 @@
 
 #include "tray_icon.h"
 #include "unit.h"
-#include "window_settings.h"
+#include "../format/window_settings.h"
 
 namespace core {
 

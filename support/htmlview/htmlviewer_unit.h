@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../core/unit.h"
-#include "htmlviewer_settings.h"
+#include "../format/htmlviewer_settings.h"
 #include "ole_host.h"
 
 namespace htmlview {

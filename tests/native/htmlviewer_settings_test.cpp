@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "support/htmlview/htmlviewer_settings.h"
+#include "support/format/htmlviewer_settings.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <optional>
 
-#include "support/core/error_text.h"
-#include "support/core/icon_file.h"
-#include "support/core/messages.h"
-#include "support/core/property_limits.h"
-#include "support/core/random_range.h"
-#include "tools/gbk.h"
+#include "support/format/error_text.h"
+#include "support/format/icon_file.h"
+#include "support/format/messages.h"
+#include "support/format/property_limits.h"
+#include "support/format/random_range.h"
+#include "tools/utf8_to_gbk.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "support/core/template_codec.h"
+#include "support/format/template_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::optional<core::ProgramTemplate> program = core::ReadTemplate(data, size);

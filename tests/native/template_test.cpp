@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "runtime/ids.h"
-#include "support/core/hyperlinker_settings.h"
-#include "support/core/label_settings.h"
-#include "support/core/template_codec.h"
-#include "support/core/timer_settings.h"
-#include "support/core/window_settings.h"
-#include "support/htmlview/htmlviewer_settings.h"
-#include "tools/gbk.h"
+#include "support/format/hyperlinker_settings.h"
+#include "support/format/label_settings.h"
+#include "support/format/template_codec.h"
+#include "support/format/timer_settings.h"
+#include "support/format/window_settings.h"
+#include "support/format/htmlviewer_settings.h"
+#include "tools/utf8_to_gbk.h"
 #include "viewer/main_window.h"
-#include "viewer/window_definition.h"
+#include "viewer/program_template.h"
 
 namespace assets {
 extern const unsigned char window_icon[];
@@ -52,13 +52,13 @@ struct ExpectedUnit {
 
 TEST(ProgramTemplate, HoldsTheSevenUnitsInTemplateOrder) {
     const ExpectedUnit expected[] = {
-        {0x06010000, "", rt::kTypeWindow, 50, 50, 412, 313, 1},
-        {0x1601000C, "时钟2", rt::kTypeTimer, 360, 512, 88, 56, 0},
-        {0x1601000B, "超级链接框1", rt::kTypeHyperLinker, 408, 592, 208, 24, 1},
-        {0x16010009, "标签2", rt::kTypeLabel, 0, 592, 360, 40, 3},
-        {0x16010007, "时钟1", rt::kTypeTimer, 296, 80, 48, 32, 0},
-        {0x16010006, "标签1", rt::kTypeLabel, 0, 288, 760, 40, 0},
-        {0x16010004, "超文本浏览框1", rt::kTypeHtmlViewer, 0, 0, 440, 288, 5},
+        {viewer::kWindowUnit, "", rt::kTypeWindow, 50, 50, 412, 313, 1},
+        {viewer::kTimer2, "时钟2", rt::kTypeTimer, 360, 512, 88, 56, 0},
+        {viewer::kHyperLinker1, "超级链接框1", rt::kTypeHyperLinker, 408, 592, 208, 24, 1},
+        {viewer::kLabel2, "标签2", rt::kTypeLabel, 0, 592, 360, 40, 3},
+        {viewer::kTimer1, "时钟1", rt::kTypeTimer, 296, 80, 48, 32, 0},
+        {viewer::kLabel1, "标签1", rt::kTypeLabel, 0, 288, 760, 40, 0},
+        {viewer::kHtmlViewer1, "超文本浏览框1", rt::kTypeHtmlViewer, 0, 0, 440, 288, 5},
     };
     const core::ProgramTemplate program = Program();
     ASSERT_EQ(program.windows.size(), 1u);

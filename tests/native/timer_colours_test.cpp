@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/core/random_range.h"
+#include "support/format/random_range.h"
 #include "tests/win/support/tick_colours.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "support/core/font_record.h"
-#include "support/core/hyperlinker_settings.h"
-#include "support/core/label_settings.h"
-#include "support/core/timer_settings.h"
-#include "support/core/window_settings.h"
-#include "tools/gbk.h"
+#include "support/format/font_record.h"
+#include "support/format/hyperlinker_settings.h"
+#include "support/format/label_settings.h"
+#include "support/format/timer_settings.h"
+#include "support/format/window_settings.h"
+#include "tools/utf8_to_gbk.h"
 #include "viewer/main_window.h"
-#include "viewer/window_definition.h"
+#include "viewer/program_template.h"
 
 namespace assets {
 extern const unsigned char window_icon[];
@@ -332,7 +332,7 @@ protected:
         program_ = viewer::MakeProgramTemplate(icon, [](std::string_view utf8) { return tools::Utf8ToGbk(utf8); });
         ASSERT_EQ(program_.windows.size(), 1u);
     }
-    const core::UnitDefinition& UnitOf(core::UnitId id) const {
+    const core::UnitDefinition& UnitOf(rt::UnitId id) const {
         for (const core::UnitDefinition& unit : program_.windows.front().units)
             if (unit.unitId == id) return unit;
         ADD_FAILURE() << "no unit " << std::hex << id;

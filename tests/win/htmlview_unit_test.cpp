@@ -17,14 +17,15 @@
 #include <ocidl.h>
 
 #include "support/core/gbk.h"
-#include "support/core/template_codec.h"
+#include "support/format/template_codec.h"
 #include "support/htmlview/com_ptr.h"
-#include "support/htmlview/htmlviewer_settings.h"
+#include "support/format/htmlviewer_settings.h"
 #include "support/htmlview/htmlviewer_unit.h"
 #include "support/htmlview/ole_host.h"
 #include "tests/win/support/http_server.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/windows_probe.h"
+#include "viewer/main_window.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using namespace testing_support;
 using htmlview::ComPtr;
 using htmlview::HtmlViewerUnit;
 
-constexpr rt::UnitId kBox = 0x16010004;        // 超文本浏览框1
+constexpr rt::UnitId kBox = viewer::kHtmlViewer1;
 constexpr int kEventCount = 10;
 // Handlers 1 to 3 take the place of the program's and do nothing; the box's
 // events 0 to 9 are bound to handlers 4 to 13.

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "support/core/font_record.h"
+#include "support/format/font_record.h"
 #include "support/core/gbk.h"
-#include "support/core/hyperlinker_settings.h"
+#include "support/format/hyperlinker_settings.h"
 #include "support/core/hyperlinker_unit.h"
-#include "support/core/window_settings.h"
+#include "support/format/window_settings.h"
 #include "tests/win/support/child_process.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/screen_capture.h"
@@ -306,7 +306,7 @@ TEST_F(ProgramBox, IsNoFocusCandidate) {
 // ---------------------------------------------------------------------------
 // Boxes of the test's own.
 
-enum OwnBox : core::UnitId {
+enum OwnBox : rt::UnitId {
     kLinkBox = 0x16030001,
     kAddressAsCaption,
     kSystemHover,

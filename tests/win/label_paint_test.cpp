@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/core/font_record.h"
-#include "support/core/label_settings.h"
+#include "support/format/font_record.h"
+#include "support/format/label_settings.h"
 #include "support/core/label_unit.h"
-#include "support/core/window_settings.h"
+#include "support/format/window_settings.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/screen_capture.h"
 #include "tests/win/support/unit_template.h"
@@ -137,7 +137,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-enum OwnLabel : core::UnitId {
+enum OwnLabel : rt::UnitId {
     kAlignLeft = 0x16020001,
     kAlignCentre,
     kAlignRight,

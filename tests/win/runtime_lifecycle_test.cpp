@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/core/template_codec.h"
-#include "support/htmlview/htmlviewer_settings.h"
+#include "support/format/template_codec.h"
+#include "support/format/htmlviewer_settings.h"
 #include "tests/win/support/child_process.h"
 #include "tests/win/support/child_roles.h"
 #include "tests/win/support/runtime_fixture.h"

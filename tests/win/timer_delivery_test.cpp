@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "support/core/template_codec.h"
-#include "support/core/timer_settings.h"
+#include "support/format/template_codec.h"
+#include "support/format/timer_settings.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/tick_colours.h"
 #include "tests/win/support/windows_probe.h"
+#include "viewer/main_window.h"
 
 namespace {
 
 using namespace testing_support;
 
-constexpr rt::UnitId kTimer = 0x16010007;
-constexpr rt::UnitId kLabel = 0x16010006;
+constexpr rt::UnitId kTimer = viewer::kTimer1;
+constexpr rt::UnitId kLabel = viewer::kLabel1;
 // The system timer that a Timer unit runs on its own window.
 constexpr UINT_PTR kSystemTimerId = 1000;
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "support/core/hyperlinker_settings.h"
-#include "support/core/label_settings.h"
-#include "support/core/timer_settings.h"
+#include "support/format/hyperlinker_settings.h"
+#include "support/format/label_settings.h"
+#include "support/format/timer_settings.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/tick_colours.h"
 #include "tests/win/support/windows_probe.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/core/template_codec.h"
+#include "support/format/template_codec.h"
 #include "support/core/window_unit.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/windows_probe.h"

@@ -106,7 +106,7 @@ ArgumentRecord CallLibraryCommand(LibraryCommand command, int argumentCount, con
     }
 }
 
-void WriteUnitProperty(WindowId windowId, UnitId unitId, int propertyIndex, int subIndex, std::uint32_t valueLow,
+void WriteUnitProperty(rt::WindowId windowId, rt::UnitId unitId, int propertyIndex, int subIndex, std::uint32_t valueLow,
                        std::uint32_t valueHigh) {
     const std::string value = propertyIndex == kPropHtmlViewerUrl ? TextAt(valueLow) : Hex(valueLow);
     calls.push_back("Write(" + Hex(windowId) + ", " + Hex(unitId) + ", " + std::to_string(propertyIndex) + ", " +

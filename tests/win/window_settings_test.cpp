@@ -6,11 +6,12 @@
 
 #include <functional>
 
-#include "support/core/template_codec.h"
-#include "support/core/window_settings.h"
+#include "support/format/template_codec.h"
+#include "support/format/window_settings.h"
 #include "support/core/window_unit.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/windows_probe.h"
+#include "viewer/main_window.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST(WindowSettings, EnterMovesTheFocusOnlyWhenAskedTo) {
                                MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001, 0, {}};
                                EXPECT_EQ(w.windowUnit()->PreTranslateMessage(enter), enterMoves);
                                // The browser box is the one candidate: the focus comes back to it.
-                               HWND box = w.FindUnit(0x16010004)->hwnd();
+                               HWND box = w.FindUnit(viewer::kHtmlViewer1)->hwnd();
                                EXPECT_TRUE(GetFocus() == box || IsChild(box, GetFocus()));
                            });
     }

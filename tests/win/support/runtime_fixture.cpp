@@ -53,13 +53,12 @@ void Write(rt::UnitId unit, int property, std::uint32_t value) {
 void NoOp() {}
 
 void GrowWindow() {
-    constexpr rt::UnitId kBrowserBox = 0x16010004;
     Write(rt::kWindowUnitId, rt::kPropHeight, 760);
     Write(rt::kWindowUnitId, rt::kPropWidth, 760);
     RECT client{};
     GetClientRect(Window().hwnd(), &client);
-    Write(kBrowserBox, rt::kPropWidth, static_cast<std::uint32_t>(client.right));
-    Write(kBrowserBox, rt::kPropHeight, static_cast<std::uint32_t>(client.bottom - 50));
+    Write(viewer::kHtmlViewer1, rt::kPropWidth, static_cast<std::uint32_t>(client.right));
+    Write(viewer::kHtmlViewer1, rt::kPropHeight, static_cast<std::uint32_t>(client.bottom - 50));
 }
 
 void GrownProgramWindow::SetUpTestSuite() {

@@ -12,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "support/core/loaded_window.h"
 #include "support/core/runtime_state.h"
+#include "viewer/main_window.h"
 
 namespace assets {
 extern const unsigned char window_template[];
@@ -20,7 +21,7 @@ extern const std::size_t window_template_size;
 
 namespace testing_support {
 
-constexpr rt::WindowId kStartupWindow = 0x52010001;
+constexpr rt::WindowId kStartupWindow = viewer::kStartupWindowId;
 
 // Handlers numbered from 1; the program's template names 1 for the window's
 // created event, 2 for 时钟1's tick and 3 for 时钟2's tick.

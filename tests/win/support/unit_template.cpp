@@ -1,12 +1,13 @@
 #include "unit_template.h"
 
 #include "runtime/ids.h"
-#include "support/core/template_codec.h"
-#include "support/core/window_settings.h"
+#include "support/format/template_codec.h"
+#include "support/format/window_settings.h"
+#include "viewer/main_window.h"
 
 namespace testing_support {
 
-core::UnitDefinition MakeUnitDefinition(core::UnitId id, core::UnitDataType type, UnitPlace place,
+core::UnitDefinition MakeUnitDefinition(rt::UnitId id, rt::UnitDataType type, UnitPlace place,
                                         std::uint32_t flags, core::Bytes record) {
     core::UnitDefinition unit;
     unit.unitId = id;
@@ -29,7 +30,7 @@ std::vector<std::uint8_t> OneWindowTemplate(const std::string& caption, UnitPlac
     window.escCloses = false;
 
     core::WindowDefinition definition;
-    definition.windowId = 0x52010001;
+    definition.windowId = viewer::kStartupWindowId;
     definition.units.push_back(MakeUnitDefinition(rt::kWindowUnitId, rt::kTypeWindow, place, core::kFlagVisible,
                                                   core::WriteSettingsRecord(window)));
     definition.units.insert(definition.units.end(), units.begin(), units.end());

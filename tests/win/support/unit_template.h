@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/core/window_definition.h"
+#include "support/format/window_definition.h"
 
 namespace testing_support {
 
@@ -15,7 +15,7 @@ struct UnitPlace {
 };
 
 // A unit block with pointer code 0 and no bindings.
-core::UnitDefinition MakeUnitDefinition(core::UnitId id, core::UnitDataType type, UnitPlace place,
+core::UnitDefinition MakeUnitDefinition(rt::UnitId id, rt::UnitDataType type, UnitPlace place,
                                         std::uint32_t flags, core::Bytes record);
 
 // The template of one window (id 0x52010001, visible, fixed frame, captioned

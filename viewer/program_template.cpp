@@ -1,11 +1,11 @@
-#include "window_definition.h"
+#include "program_template.h"
 
-#include "../support/core/font_record.h"
-#include "../support/core/hyperlinker_settings.h"
-#include "../support/core/label_settings.h"
-#include "../support/core/timer_settings.h"
-#include "../support/core/window_settings.h"
-#include "../support/htmlview/htmlviewer_settings.h"
+#include "../support/format/font_record.h"
+#include "../support/format/hyperlinker_settings.h"
+#include "../support/format/label_settings.h"
+#include "../support/format/timer_settings.h"
+#include "../support/format/window_settings.h"
+#include "../support/format/htmlviewer_settings.h"
 #include "main_window.h"
 
 namespace viewer {
@@ -82,7 +82,7 @@ core::Bytes TimerRecord(std::int32_t interval) {
     return core::WriteSettingsRecord(timer);
 }
 
-core::EventBinding Bind(std::int32_t eventIndex, HandlerNumber handler) { return {eventIndex, handler}; }
+core::EventBinding Bind(std::int32_t eventIndex, rt::HandlerNumber handler) { return {eventIndex, handler}; }
 
 }  // namespace
 

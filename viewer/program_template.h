@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "../support/core/window_definition.h"
+#include "../support/format/window_definition.h"
 
 namespace viewer {
 

@@ -20,7 +20,7 @@ void WriteUnitBlock(ByteWriter& out, const UnitDefinition& unit) {
     out.WriteI32(unit.height);
     out.WriteU32(unit.container);
     out.WriteU32(static_cast<std::uint32_t>(unit.pageLists.size()));
-    for (UnitId id : unit.pageLists) out.WriteU32(id);
+    for (rt::UnitId id : unit.pageLists) out.WriteU32(id);
     out.WriteBlock(unit.mousePointer);
     out.WriteText(unit.tag);
     out.WriteU32(unit.beforeFlags);
@@ -49,7 +49,7 @@ bool ReadUnitBlock(ByteReader in, UnitDefinition& unit) {
          in.ReadU32(unit.container) && ReadCount(in, pages);
     if (!ok) return false;
     unit.pageLists.resize(pages);
-    for (UnitId& id : unit.pageLists) ok = ok && in.ReadU32(id);
+    for (rt::UnitId& id : unit.pageLists) ok = ok && in.ReadU32(id);
     ok = ok && in.ReadBlock(unit.mousePointer) && in.ReadText(unit.tag) && in.ReadU32(unit.beforeFlags) &&
          in.ReadU32(unit.flags) && in.ReadI32(unit.tabOrder) && ReadCount(in, bindings);
     if (!ok) return false;
@@ -63,7 +63,7 @@ bool ReadUnitBlock(ByteReader in, UnitDefinition& unit) {
 
 }  // namespace
 
-const WindowDefinition* ProgramTemplate::Find(WindowId id) const {
+const WindowDefinition* ProgramTemplate::Find(rt::WindowId id) const {
     for (const WindowDefinition& w : windows)
         if (w.windowId == id) return &w;
     return nullptr;

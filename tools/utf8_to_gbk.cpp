@@ -1,4 +1,4 @@
-#include "gbk.h"
+#include "utf8_to_gbk.h"
 
 #include <iconv.h>
 

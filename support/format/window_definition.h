@@ -7,34 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "../../runtime/ids.h"
 #include "byte_io.h"
 
 namespace core {
-
-using WindowId = std::uint32_t;
-using UnitId = std::uint32_t;
-using UnitDataType = std::uint32_t;
 
 // Flags word of a unit.
 constexpr std::uint32_t kFlagVisible = 1u << 0;
 constexpr std::uint32_t kFlagDisabled = 1u << 1;
 constexpr std::uint32_t kFlagTabStop = 1u << 2;
 
-// A handler is named in the template by its number in the program's handler
-// table, counted from 1; 0 names no handler.
-using HandlerNumber = std::uint32_t;
-
 struct EventBinding {
     std::int32_t eventIndex = 0;
-    HandlerNumber handler = 0;
+    rt::HandlerNumber handler = 0;
 
     bool operator==(const EventBinding&) const = default;
 };
 
 struct UnitDefinition {
-    UnitId unitId = 0;
-    UnitDataType dataType = 0;
-    UnitId linkedUnit = 0;
+    rt::UnitId unitId = 0;
+    rt::UnitDataType dataType = 0;
+    rt::UnitId linkedUnit = 0;
     std::uint32_t afterLinked[4] = {0, 0, 0, 0};
     std::string name;       // GBK
     std::string secondName; // GBK, empty in every unit so far
@@ -42,8 +35,8 @@ struct UnitDefinition {
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    UnitId container = 0;
-    std::vector<UnitId> pageLists;  // unit ids page after page, 0 between pages
+    rt::UnitId container = 0;
+    std::vector<rt::UnitId> pageLists;  // unit ids page after page, 0 between pages
     Bytes mousePointer;             // pointer code (4 bytes) or cursor-file data
     std::string tag;
     std::uint32_t beforeFlags = 0;
@@ -57,7 +50,7 @@ struct UnitDefinition {
 };
 
 struct WindowDefinition {
-    WindowId windowId = 0;
+    rt::WindowId windowId = 0;
     std::int32_t recordNumber1 = -1;
     std::uint32_t recordNumber2 = 0x19010002;
     std::string recordText1;
@@ -71,7 +64,7 @@ struct ProgramTemplate {
     std::vector<WindowDefinition> windows;
 
     bool operator==(const ProgramTemplate&) const = default;
-    const WindowDefinition* Find(WindowId id) const;
+    const WindowDefinition* Find(rt::WindowId id) const;
 };
 
 }  // namespace core

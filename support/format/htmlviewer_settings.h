@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "../core/settings_record.h"
+#include "settings_record.h"
 
 namespace htmlview {
 
