@@ -36,12 +36,6 @@ WindowUnit::WindowUnit(LoadedWindow& window, const UnitDefinition& definition, W
     caption_ = GbkToWide(own_.caption);
 }
 
-std::unique_ptr<Unit> WindowUnit::Make(LoadedWindow& window, const UnitDefinition& definition) {
-    std::optional<WindowSettings> settings = ReadSettingsRecord<WindowSettings>(definition.settings);
-    if (!settings) return nullptr;
-    return std::make_unique<WindowUnit>(window, definition, std::move(*settings));
-}
-
 DWORD WindowUnit::BuildStyle() const {
     DWORD style = WS_CLIPCHILDREN;
     if (own_.borderStyle != 0) {
