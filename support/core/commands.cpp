@@ -23,8 +23,10 @@ std::optional<std::int32_t> IntegerArgument(int count, const rt::ArgumentRecord*
 
 std::int32_t DrawFromRunTimeLibrary() { return std::rand(); }
 
+[[noreturn]] void ReportMissingUnit() { Runtime::Get().ReportRuntimeError(0, messages::kReferencedUnitMissing); }
+
 RECT ClientRectOf(int count, const rt::ArgumentRecord* args) {
-    if (count < 1) ReportRuntimeError(0, messages::kReferencedUnitMissing);
+    if (count < 1) ReportMissingUnit();
     RECT client{};
     GetClientRect(ReferencedUnit(args[0]).hwnd(), &client);
     return client;
@@ -35,7 +37,7 @@ RECT ClientRectOf(int count, const rt::ArgumentRecord* args) {
 Unit& ReferencedUnit(const rt::ArgumentRecord& reference) {
     LoadedWindow* window = Runtime::Get().FindWindow(reference.low);
     Unit* unit = window != nullptr ? window->FindUnit(reference.high) : nullptr;
-    if (unit == nullptr || !unit->HasLiveWindow()) ReportRuntimeError(0, messages::kReferencedUnitMissing);
+    if (unit == nullptr || !unit->HasLiveWindow()) ReportMissingUnit();
     return *unit;
 }
 
@@ -70,7 +72,7 @@ rt::ArgumentRecord ClientHeightCommand(int count, const rt::ArgumentRecord* args
 rt::ArgumentRecord SetTrayIconCommand(int count, const rt::ArgumentRecord* args) {
     // The first argument names the window by its window id alone.
     LoadedWindow* window = count >= 1 ? Runtime::Get().FindWindow(args[0].low) : nullptr;
-    if (window == nullptr || !window->IsAlive()) ReportRuntimeError(0, messages::kReferencedUnitMissing);
+    if (window == nullptr || !window->IsAlive()) ReportMissingUnit();
 
     UniqueIcon icon;
     if (count >= 2 && args[1].typeTag != 0) {

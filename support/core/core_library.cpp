@@ -10,10 +10,10 @@ namespace core {
 
 void ConnectCoreLibrary() {
     Runtime& runtime = Runtime::Get();
-    runtime.RegisterUnitType(rt::kTypeWindow, &WindowUnit::Make);
-    runtime.RegisterUnitType(rt::kTypeLabel, &LabelUnit::Make);
-    runtime.RegisterUnitType(rt::kTypeHyperLinker, &HyperLinkerUnit::Make);
-    runtime.RegisterUnitType(rt::kTypeTimer, &TimerUnit::Make);
+    runtime.RegisterUnitType(rt::kTypeWindow, &MakeUnit<WindowUnit, WindowSettings>);
+    runtime.RegisterUnitType(rt::kTypeLabel, &MakeUnit<LabelUnit, LabelSettings>);
+    runtime.RegisterUnitType(rt::kTypeHyperLinker, &MakeUnit<HyperLinkerUnit, HyperLinkerSettings>);
+    runtime.RegisterUnitType(rt::kTypeTimer, &MakeUnit<TimerUnit, TimerSettings>);
 }
 
 }  // namespace core

@@ -26,12 +26,6 @@ HyperLinkerUnit::HyperLinkerUnit(LoadedWindow& window, const UnitDefinition& def
     if (own_.hoverTextColor == kHoverColorFromSystem) own_.hoverTextColor = GetSysColor(COLOR_HIGHLIGHT);
 }
 
-std::unique_ptr<Unit> HyperLinkerUnit::Make(LoadedWindow& window, const UnitDefinition& definition) {
-    std::optional<HyperLinkerSettings> settings = ReadSettingsRecord<HyperLinkerSettings>(definition.settings);
-    if (!settings) return nullptr;
-    return std::make_unique<HyperLinkerUnit>(window, definition, std::move(*settings));
-}
-
 bool HyperLinkerUnit::CreateUnitWindow(HWND parent, DWORD style) {
     // The pointing hand over the box, unless its MousePointer gives another;
     // no background brush: only the repaint draws the client area.

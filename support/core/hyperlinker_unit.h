@@ -17,8 +17,6 @@ class HyperLinkerUnit : public Unit {
 public:
     HyperLinkerUnit(LoadedWindow& window, const UnitDefinition& definition, HyperLinkerSettings settings);
 
-    static std::unique_ptr<Unit> Make(LoadedWindow& window, const UnitDefinition& definition);
-
     bool CreateUnitWindow(HWND parent, DWORD style) override;
     void WriteOwnProperty(int index, int subIndex, PropertyValue value) override;
     PropertyValue ReadOwnProperty(int index, int subIndex) override;

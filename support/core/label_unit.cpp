@@ -118,12 +118,6 @@ LabelUnit::LabelUnit(LoadedWindow& window, const UnitDefinition& definition, Lab
     own_.Normalise();
 }
 
-std::unique_ptr<Unit> LabelUnit::Make(LoadedWindow& window, const UnitDefinition& definition) {
-    std::optional<LabelSettings> settings = ReadSettingsRecord<LabelSettings>(definition.settings);
-    if (!settings) return nullptr;
-    return std::make_unique<LabelUnit>(window, definition, std::move(*settings));
-}
-
 bool LabelUnit::CreateUnitWindow(HWND parent, DWORD style) {
     // No background brush: nothing but the repaint below draws the client area.
     RegisterUnitClass(kLabelClass, CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW), nullptr);

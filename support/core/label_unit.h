@@ -17,8 +17,6 @@ class LabelUnit : public Unit {
 public:
     LabelUnit(LoadedWindow& window, const UnitDefinition& definition, LabelSettings settings);
 
-    static std::unique_ptr<Unit> Make(LoadedWindow& window, const UnitDefinition& definition);
-
     bool CreateUnitWindow(HWND parent, DWORD style) override;
     void WriteOwnProperty(int index, int subIndex, PropertyValue value) override;
     PropertyValue ReadOwnProperty(int index, int subIndex) override;

@@ -4,13 +4,10 @@
 
 #include "../format/messages.h"
 #include "../format/property_limits.h"
-#include "runtime_state.h"
 #include "window_unit.h"
 
 namespace core {
 namespace {
-
-[[noreturn]] void FailBuild() { ReportRuntimeError(0, messages::kStartupWindowLoadFailed); }
 
 DWORD ChildStyle(const UnitDefinition& unit) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
@@ -35,7 +32,8 @@ std::vector<rt::UnitId> UnitsOnLaterPages(const UnitDefinition& unit) {
 
 }  // namespace
 
-LoadedWindow::LoadedWindow(const WindowDefinition& definition) : definition_(definition) {}
+LoadedWindow::LoadedWindow(const WindowDefinition& definition, RuntimeServices& runtime)
+    : definition_(definition), runtime_(runtime) {}
 
 LoadedWindow::~LoadedWindow() {
     // Children go with the top-level window; drop them first so that no unit
@@ -43,6 +41,8 @@ LoadedWindow::~LoadedWindow() {
     Destroy();
     units_.clear();
 }
+
+void LoadedWindow::FailBuild() const { runtime_.ReportRuntimeError(0, messages::kStartupWindowLoadFailed); }
 
 void LoadedWindow::Destroy() {
     if (HWND h = hwnd(); h != nullptr && IsWindow(h)) DestroyWindow(h);
@@ -74,14 +74,13 @@ HWND LoadedWindow::ContainerWindow(const Unit& unit) const {
 }
 
 void LoadedWindow::Build() {
-    Runtime& runtime = Runtime::Get();
     const std::vector<UnitDefinition>& defs = definition_.units;
     if (defs.empty() || defs.front().dataType != rt::kTypeWindow) FailBuild();
     {
-        EventHold hold;
+        EventHold hold(runtime_);
         units_.resize(defs.size());
         auto make = [&](std::size_t i, HWND parent, DWORD style) {
-            UnitFactory factory = runtime.FactoryFor(defs[i].dataType);
+            UnitFactory factory = runtime_.FactoryFor(defs[i].dataType);
             if (factory == nullptr) FailBuild();
             units_[i] = factory(*this, defs[i]);
             if (!units_[i] || !units_[i]->CreateUnitWindow(parent, style)) FailBuild();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime_services.h"
 #include "unit.h"
 #include "../format/window_definition.h"
 
@@ -16,7 +17,8 @@ class WindowUnit;
 
 class LoadedWindow {
 public:
-    explicit LoadedWindow(const WindowDefinition& definition);
+    // `runtime` serves the window and its units for the window's whole life.
+    LoadedWindow(const WindowDefinition& definition, RuntimeServices& runtime);
     ~LoadedWindow();
     LoadedWindow(const LoadedWindow&) = delete;
     LoadedWindow& operator=(const LoadedWindow&) = delete;
@@ -26,6 +28,7 @@ public:
     void Build();
 
     rt::WindowId id() const { return definition_.windowId; }
+    RuntimeServices& runtime() const { return runtime_; }
     bool IsAlive() const;
     HWND hwnd() const;
     WindowUnit* windowUnit() const;
@@ -44,11 +47,13 @@ public:
     void Destroy();
 
 private:
+    [[noreturn]] void FailBuild() const;
     // Units on a page of their container other than the first stay hidden.
     bool IsOnHiddenPage(const Unit& unit) const;
     HWND ContainerWindow(const Unit& unit) const;
 
     WindowDefinition definition_;
+    RuntimeServices& runtime_;
     std::vector<std::unique_ptr<Unit>> units_;  // template order; units_[0] is the window's own unit
 };
 

@@ -20,16 +20,17 @@ void RunMessageLoop() { core::Runtime::Get().RunMessageLoop(); }
 void WriteUnitProperty(rt::WindowId windowId, rt::UnitId unitId, int propertyIndex, int subIndex, std::uint32_t valueLow,
                        std::uint32_t valueHigh) {
     if (propertyIndex < 0) return;
-    core::LoadedWindow* window = core::Runtime::Get().FindWindow(windowId);
-    if (window == nullptr) core::ReportRuntimeError(0, core::messages::kPropertyWindowNotLoaded);
+    core::Runtime& runtime = core::Runtime::Get();
+    core::LoadedWindow* window = runtime.FindWindow(windowId);
+    if (window == nullptr) runtime.ReportRuntimeError(0, core::messages::kPropertyWindowNotLoaded);
     core::Unit* unit = window->FindUnit(unitId);
-    if (unit == nullptr) core::ReportRuntimeError(0, core::messages::kReferencedUnitMissing);
+    if (unit == nullptr) runtime.ReportRuntimeError(0, core::messages::kReferencedUnitMissing);
     const core::PropertyValue value{valueLow, valueHigh};
     if (propertyIndex < kFirstOwnProperty) {
         window->WriteCommonProperty(*unit, propertyIndex, value);
         return;
     }
-    if (!unit->HasLiveWindow()) core::ReportRuntimeError(0, core::messages::kUnitWindowNotLoaded);
+    if (!unit->HasLiveWindow()) runtime.ReportRuntimeError(0, core::messages::kUnitWindowNotLoaded);
     unit->WriteOwnProperty(propertyIndex, subIndex, value);
 }
 

@@ -53,7 +53,6 @@ void Runtime::Start(const rt::ProgramImage& image) {
     loopStarted_ = false;
     quitCode_ = 0;
     suppression_ = 0;
-    heap_ = GetProcessHeap();
     if (!oleInitialised_) {
         OleInitialize(nullptr);
         oleInitialised_ = true;
@@ -85,7 +84,7 @@ UnitFactory Runtime::FactoryFor(rt::UnitDataType type) const {
 void Runtime::LoadStartupWindow(rt::WindowId id) {
     const WindowDefinition* definition = template_.Find(id);
     if (definition == nullptr) ReportRuntimeError(0, messages::kStartupWindowLoadFailed);
-    windows_.push_back(std::make_unique<LoadedWindow>(*definition));
+    windows_.push_back(std::make_unique<LoadedWindow>(*definition, *this));
     windows_.back()->Build();
 }
 
@@ -166,7 +165,7 @@ void Runtime::RunMessageLoop() {
 }
 
 void Runtime::CleanUp() {
-    EventHold hold;
+    EventHold hold(*this);
     cleaningUp_ = true;
     const std::vector<void (*)()> routines = std::move(exitRoutines_);
     exitRoutines_.clear();
@@ -186,7 +185,7 @@ int Runtime::ExitStep() {
     return quitCode_;
 }
 
-void Runtime::ReportRuntimeError(std::int32_t code, const char* message) {
+void Runtime::EndWithRuntimeError(std::int32_t code, const char* message) {
     HoldEvents();  // for the rest of the process's life
     const std::wstring text = GbkToWide(ComposeErrorText(code, message != nullptr ? message : ""));
     const std::wstring caption = GbkToWide(messages::kErrorBoxCaption);

@@ -1,8 +1,9 @@
 #pragma once
 // The runtime's own state: the program image and its template, the exit
 // routines, the loaded windows, the unit types of the connected support
-// libraries and the event-suppression counter. One per process, owned by the
-// runtime, used only on the user-interface thread.
+// libraries and the event-suppression counter. One per process, used only on
+// the user-interface thread; each window it loads is handed it as the
+// window's runtime services.
 
 #include <windows.h>
 
@@ -14,13 +15,14 @@
 
 #include "../../runtime/runtime.h"
 #include "loaded_window.h"
+#include "runtime_services.h"
 #include "unit.h"
 #include "win_handles.h"
 #include "../format/window_definition.h"
 
 namespace core {
 
-class Runtime {
+class Runtime final : public RuntimeServices {
 public:
     static Runtime& Get();
 
@@ -34,37 +36,33 @@ public:
     int ExitStep();
 
     void RegisterUnitType(rt::UnitDataType type, UnitFactory factory);
-    UnitFactory FactoryFor(rt::UnitDataType type) const;
+    UnitFactory FactoryFor(rt::UnitDataType type) const override;
 
     // Event dispatch.
     const rt::EventHandler* FindEventHandler(rt::WindowId window, rt::UnitId unit, int eventIndex);
     rt::EventResult RaiseEvent(rt::WindowId window, rt::UnitId unit, int eventIndex, const rt::ArgumentRecord* args,
-                               int count);
+                               int count) override;
     bool EventsHeld() const { return suppression_ > 0; }
-    void HoldEvents() { ++suppression_; }
-    void ReleaseEvents() { --suppression_; }
+    void HoldEvents() override { ++suppression_; }
+    void ReleaseEvents() override { --suppression_; }
 
     LoadedWindow* FindWindow(rt::WindowId id) const;
-    // Called when a loaded window's system window has been destroyed.
-    void OnWindowDestroyed();
+    void OnWindowDestroyed() override;
     bool AnyWindowAlive() const;
 
-    HWND hiddenOwner() const { return hiddenOwner_.get(); }
+    HWND hiddenOwner() const override { return hiddenOwner_.get(); }
     // The thread StartRuntime ran on: every window, unit and handler lives on it.
     DWORD uiThread() const { return uiThread_; }
-    HANDLE heap() const { return heap_; }
     bool loopStarted() const { return loopStarted_; }
-
-    // Fatal error: shows the error box, drops the exit routines unrun, cleans
-    // up and ends the process with exit code -1.
-    [[noreturn]] void ReportRuntimeError(std::int32_t code, const char* message);
 
 private:
     Runtime() = default;
+    // The end of ReportRuntimeError: shows the error box, drops the exit
+    // routines unrun, cleans up and ends the process with exit code -1.
+    void EndWithRuntimeError(std::int32_t code, const char* message) override;
     void CleanUp();
     bool PreTranslate(MSG& message);
 
-    HANDLE heap_ = nullptr;
     bool oleInitialised_ = false;
     DWORD uiThread_ = 0;
     UniqueWindow hiddenOwner_;
@@ -78,19 +76,6 @@ private:
     bool cleaningUp_ = false;
     int quitCode_ = 0;
 };
-
-// Holds events back for its lifetime.
-class EventHold {
-public:
-    EventHold() { Runtime::Get().HoldEvents(); }
-    EventHold(const EventHold&) = delete;
-    EventHold& operator=(const EventHold&) = delete;
-    ~EventHold() { Runtime::Get().ReleaseEvents(); }
-};
-
-[[noreturn]] inline void ReportRuntimeError(std::int32_t code, const char* message) {
-    Runtime::Get().ReportRuntimeError(code, message);
-}
 
 // Support libraries connect themselves by registering their unit types.
 void ConnectCoreLibrary();

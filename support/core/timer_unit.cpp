@@ -10,12 +10,6 @@ constexpr wchar_t kTimerClass[] = L"QuorvaneTimer";
 TimerUnit::TimerUnit(LoadedWindow& window, const UnitDefinition& definition, TimerSettings settings)
     : Unit(window, definition), own_(settings) {}
 
-std::unique_ptr<Unit> TimerUnit::Make(LoadedWindow& window, const UnitDefinition& definition) {
-    std::optional<TimerSettings> settings = ReadSettingsRecord<TimerSettings>(definition.settings);
-    if (!settings) return nullptr;
-    return std::make_unique<TimerUnit>(window, definition, *settings);
-}
-
 bool TimerUnit::CreateUnitWindow(HWND parent, DWORD style) {
     RegisterUnitClass(kTimerClass, 0, nullptr, nullptr);
     const UnitDefinition& place = settings();

@@ -18,8 +18,6 @@ public:
 
     TimerUnit(LoadedWindow& window, const UnitDefinition& definition, TimerSettings settings);
 
-    static std::unique_ptr<Unit> Make(LoadedWindow& window, const UnitDefinition& definition);
-
     bool CreateUnitWindow(HWND parent, DWORD style) override;
     void WriteOwnProperty(int index, int subIndex, PropertyValue value) override;
     PropertyValue ReadOwnProperty(int index, int subIndex) override;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "loaded_window.h"
-#include "runtime_state.h"
 
 namespace core {
 
@@ -40,7 +39,7 @@ PropertyValue Unit::ReadOwnProperty(int /*index*/, int /*subIndex*/) { return {}
 void Unit::ShowFromWrite() { ShowWindow(hwnd_, SW_SHOW); }
 
 rt::EventResult Unit::RaiseEvent(int eventIndex, const rt::ArgumentRecord* args, int count) {
-    return Runtime::Get().RaiseEvent(window_.id(), id(), eventIndex, args, count);
+    return window_.runtime().RaiseEvent(window_.id(), id(), eventIndex, args, count);
 }
 
 void Unit::ApplyMousePointer() {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../runtime/runtime.h"
@@ -122,5 +124,22 @@ private:
 // Makes a unit of one type from its definition; null when the type refuses
 // the unit's settings record.
 using UnitFactory = std::unique_ptr<Unit> (*)(LoadedWindow& window, const UnitDefinition& definition);
+
+// A type's own settings record read over the type's defaults.
+template <class Settings>
+std::optional<Settings> ReadOwnSettings(const Bytes& record) {
+    return ReadSettingsRecord<Settings>(record);
+}
+
+// The factory of every unit type: reads the unit's settings record with the
+// type's reader and makes the unit from the settings; null when the reader
+// refuses the record.
+template <class UnitType, class Settings,
+          std::optional<Settings> (*ReadSettings)(const Bytes&) = &ReadOwnSettings<Settings>>
+std::unique_ptr<Unit> MakeUnit(LoadedWindow& window, const UnitDefinition& definition) {
+    std::optional<Settings> settings = ReadSettings(definition.settings);
+    if (!settings) return nullptr;
+    return std::make_unique<UnitType>(window, definition, std::move(*settings));
+}
 
 }  // namespace core

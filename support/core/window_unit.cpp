@@ -5,7 +5,6 @@
 #include "gbk.h"
 #include "icon_maker.h"
 #include "loaded_window.h"
-#include "runtime_state.h"
 
 namespace core {
 namespace {
@@ -37,12 +36,6 @@ WindowUnit::WindowUnit(LoadedWindow& window, const UnitDefinition& definition, W
     caption_ = GbkToWide(own_.caption);
 }
 
-std::unique_ptr<Unit> WindowUnit::Make(LoadedWindow& window, const UnitDefinition& definition) {
-    std::optional<WindowSettings> settings = ReadSettingsRecord<WindowSettings>(definition.settings);
-    if (!settings) return nullptr;
-    return std::make_unique<WindowUnit>(window, definition, std::move(*settings));
-}
-
 DWORD WindowUnit::BuildStyle() const {
     DWORD style = WS_CLIPCHILDREN;
     if (own_.borderStyle != 0) {
@@ -72,7 +65,7 @@ bool WindowUnit::CreateUnitWindow(HWND /*parent*/, DWORD /*style*/) {
         top = (GetSystemMetrics(SM_CYSCREEN) - place.height) / 2;
     }
 
-    HWND owner = own_.showInTaskbar ? nullptr : Runtime::Get().hiddenOwner();
+    HWND owner = own_.showInTaskbar ? nullptr : window().runtime().hiddenOwner();
     const std::wstring className = own_.className.empty() ? std::wstring(kDefaultClassName) : GbkToWide(own_.className);
     RegisterProgramWindowClass(className.c_str());
 
@@ -321,7 +314,7 @@ LRESULT WindowUnit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void WindowUnit::OnSystemWindowGone() { Runtime::Get().OnWindowDestroyed(); }
+void WindowUnit::OnSystemWindowGone() { window().runtime().OnWindowDestroyed(); }
 
 namespace {
 

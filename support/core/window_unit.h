@@ -15,8 +15,6 @@ class WindowUnit : public Unit {
 public:
     WindowUnit(LoadedWindow& window, const UnitDefinition& definition, WindowSettings settings);
 
-    static std::unique_ptr<Unit> Make(LoadedWindow& window, const UnitDefinition& definition);
-
     bool CreateUnitWindow(HWND parent, DWORD style) override;
     void WriteOwnProperty(int index, int subIndex, PropertyValue value) override;
     PropertyValue ReadOwnProperty(int index, int subIndex) override;

@@ -3,11 +3,9 @@
 // Only the first four are carried by the record; an empty record leaves every
 // setting at its default.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "settings_record.h"
 
@@ -29,30 +27,6 @@ constexpr std::int32_t kLargestFontSize = 4;
 // A written text size is brought into the steps 0 (smallest) to 4 (largest).
 constexpr std::int32_t LimitFontSize(std::int32_t step) {
     return core::ClampChoice(step, kSmallestFontSize, kLargestFontSize);
-}
-
-// The property names a program may use for a browser box, Chinese (GBK) and
-// English, with their indices.
-struct HtmlViewerPropertyName {
-    const char* chinese;  // GBK
-    const char* english;
-    int index;
-};
-inline constexpr std::array<HtmlViewerPropertyName, 7> kHtmlViewerPropertyNames = {{
-    {"\xD7\xD6\xCC\xE5\xB4\xF3\xD0\xA1", "FontSize", kFontSize},                                   // 字体大小
-    {"\xC0\xEB\xCF\xDF\xE4\xAF\xC0\xC0", "Offline", kOffline},                                     // 离线浏览
-    {"\xBE\xB2\xC4\xAC", "Silent", kSilent},                                                       // 静默
-    {"\xB5\xD8\xD6\xB7", "url", kUrl},                                                             // 地址
-    {"\xD7\xB4\xCC\xAC\xCC\xF5\xCE\xC4\xB1\xBE", "StatusText", kStatusText},                         // 状态条文本
-    {"\xB1\xEA\xCC\xE2", "Caption", kCaption},                                                     // 标题
-    {"\xD4\xCA\xD0\xED\xC9\xE8\xBC\xC6\xCA\xB1\xD4\xA4\xC0\xC0", "PreviewInDesignMode", kPreviewInDesignMode},  // 允许设计时预览
-}};
-
-// The index of a property named in either language; names are matched exactly.
-constexpr std::optional<int> FindHtmlViewerProperty(std::string_view name) {
-    for (const HtmlViewerPropertyName& entry : kHtmlViewerPropertyNames)
-        if (name == entry.chinese || name == entry.english) return entry.index;
-    return std::nullopt;
 }
 
 // Events of a browser box, raised from the hosted control's notifications.

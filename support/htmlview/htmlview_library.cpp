@@ -6,6 +6,10 @@
 
 namespace htmlview {
 
-void ConnectLibrary() { core::Runtime::Get().RegisterUnitType(rt::kTypeHtmlViewer, &HtmlViewerUnit::Make); }
+void ConnectLibrary() {
+    // An empty record stands for all defaults, so the box's record has a reader of its own.
+    core::Runtime::Get().RegisterUnitType(rt::kTypeHtmlViewer,
+                                          &core::MakeUnit<HtmlViewerUnit, HtmlViewerSettings, &ReadHtmlViewerSettings>);
+}
 
 }  // namespace htmlview

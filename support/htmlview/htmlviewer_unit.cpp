@@ -47,12 +47,6 @@ HtmlViewerUnit::HtmlViewerUnit(core::LoadedWindow& window, const core::UnitDefin
 // The control goes before the box's window, which the base destroys.
 HtmlViewerUnit::~HtmlViewerUnit() { host_.reset(); }
 
-std::unique_ptr<core::Unit> HtmlViewerUnit::Make(core::LoadedWindow& window, const core::UnitDefinition& definition) {
-    std::optional<HtmlViewerSettings> settings = ReadHtmlViewerSettings(definition.settings);
-    if (!settings) return nullptr;
-    return std::make_unique<HtmlViewerUnit>(window, definition, std::move(*settings));
-}
-
 bool HtmlViewerUnit::CreateUnitWindow(HWND parent, DWORD style) {
     RegisterUnitClass(kClassName, kClassStyle, LoadCursorW(nullptr, IDC_ARROW),
                       static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

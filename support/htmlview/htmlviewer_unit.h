@@ -22,8 +22,6 @@ public:
     HtmlViewerUnit(core::LoadedWindow& window, const core::UnitDefinition& definition, HtmlViewerSettings settings);
     ~HtmlViewerUnit() override;
 
-    static std::unique_ptr<core::Unit> Make(core::LoadedWindow& window, const core::UnitDefinition& definition);
-
     bool CreateUnitWindow(HWND parent, DWORD style) override;
     void WriteOwnProperty(int index, int subIndex, core::PropertyValue value) override;
     core::PropertyValue ReadOwnProperty(int index, int subIndex) override;

@@ -1,10 +1,9 @@
 // The browser box's own settings: its record (layout, defaults, refusals),
-// the text-size steps, its property names and the command-state argument.
+// the text-size steps and the command-state argument.
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <set>
 #include <string>
 
 #include "support/format/htmlviewer_settings.h"
@@ -76,35 +75,6 @@ TEST(HtmlViewerFontSize, WrittenStepsAreBroughtIntoZeroToFour) {
     for (const Case& c : {Case{7, 4}, Case{-3, 0}, Case{0, 0}, Case{2, 2}, Case{4, 4}, Case{5, 4}, Case{-1, 0},
                           Case{INT_MIN, 0}, Case{INT_MAX, 4}})
         EXPECT_EQ(htmlview::LimitFontSize(c.written), c.stored) << "written " << c.written;
-}
-
-TEST(HtmlViewerPropertyNames, BothLanguagesNameEachProperty) {
-    struct Case {
-        const char* chinese;  // GBK
-        const char* english;
-        int index;
-    };
-    const Case cases[] = {
-        {"\xD7\xD6\xCC\xE5\xB4\xF3\xD0\xA1", "FontSize", 8},                       // 字体大小
-        {"\xC0\xEB\xCF\xDF\xE4\xAF\xC0\xC0", "Offline", 9},                        // 离线浏览
-        {"\xBE\xB2\xC4\xAC", "Silent", 10},                                         // 静默
-        {"\xB5\xD8\xD6\xB7", "url", 11},                                            // 地址
-        {"\xD7\xB4\xCC\xAC\xCC\xF5\xCE\xC4\xB1\xBE", "StatusText", 12},             // 状态条文本
-        {"\xB1\xEA\xCC\xE2", "Caption", 13},                                        // 标题
-        {"\xD4\xCA\xD0\xED\xC9\xE8\xBC\xC6\xCA\xB1\xD4\xA4\xC0\xC0", "PreviewInDesignMode", 14},  // 允许设计时预览
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(htmlview::FindHtmlViewerProperty(c.chinese), c.index) << c.english;
-        EXPECT_EQ(htmlview::FindHtmlViewerProperty(c.english), c.index) << c.english;
-    }
-    std::set<int> indices;
-    for (const auto& entry : htmlview::kHtmlViewerPropertyNames) indices.insert(entry.index);
-    EXPECT_EQ(indices.size(), htmlview::kHtmlViewerPropertyNames.size());
-}
-
-TEST(HtmlViewerPropertyNames, OtherNamesAreUnknown) {
-    for (const char* name : {"", "URL", "fontsize", "Url ", "width", "Font", "\xB5\xD8"})
-        EXPECT_FALSE(htmlview::FindHtmlViewerProperty(name).has_value()) << name;
 }
 
 TEST(HtmlViewerCommandState, OnlyForwardAndBackRaiseTheEvent) {

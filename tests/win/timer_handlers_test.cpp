@@ -178,7 +178,7 @@ TEST_F(ProgramTicks, TicksWhileEventsAreHeldBackAreLostNotMadeUp) {
     const int timer1Before = handlerLog.timer1Runs;
     const int timer2Before = handlerLog.timer2Runs;
     {
-        core::EventHold hold;
+        core::EventHold hold(core::Runtime::Get());
         core::Runtime::Get().RaiseEvent(kStartupWindow, kTimer1, rt::kEventTimerTick, nullptr, 0);
         core::Runtime::Get().RaiseEvent(kStartupWindow, kTimer2, rt::kEventTimerTick, nullptr, 0);
         PumpMessages(2100);  // four ticks of 时钟1 fall due and are handled with no handler

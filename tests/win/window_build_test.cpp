@@ -59,6 +59,14 @@ LRESULT CALLBACK RecordCreation(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(cbtHook, code, wParam, lParam);
 }
 
+// The keys that reached a window whose procedure is RecordKeys for a while.
+std::vector<WPARAM> keysReceived;
+WNDPROC targetProcedure = nullptr;
+LRESULT CALLBACK RecordKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) keysReceived.push_back(wParam);
+    return CallWindowProcW(targetProcedure, hwnd, message, wParam, lParam);
+}
+
 // The program's template with the window's events 3 and 4 bound too (handlers 4 and 5).
 std::vector<std::uint8_t> TemplateWithMoveAndResizeBound() {
     const std::vector<std::uint8_t> bytes = ProgramTemplateBytes();
@@ -248,12 +256,21 @@ TEST_F(WindowBuild, EscEnterAndF1GoOnAsOrdinaryKeys) {
         MSG press{GetFocus() != nullptr ? GetFocus() : box, WM_KEYDOWN, key, 0x00010001, 0, {}};
         EXPECT_FALSE(Window().windowUnit()->PreTranslateMessage(press)) << "key " << key;
     }
+    // Through the runtime's own loop, which gives the units and the window
+    // the first look at each key: both keys reach the window they were meant for.
     HWND focusBefore = GetFocus();
-    PostMessageW(focusBefore != nullptr ? focusBefore : box, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-    PostMessageW(focusBefore != nullptr ? focusBefore : box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-    PumpMessages(300);
+    HWND target = focusBefore != nullptr ? focusBefore : box;
+    keysReceived.clear();
+    targetProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordKeys)));
+    PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(target, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostQuitMessage(0);  // comes after the posted keys
+    core::Runtime::Get().RunMessageLoop();
+    SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(targetProcedure));
     EXPECT_TRUE(Window().IsAlive());
     EXPECT_EQ(GetFocus(), focusBefore);
+    EXPECT_EQ(keysReceived, (std::vector<WPARAM>{VK_ESCAPE, VK_RETURN}));
 }
 
 }  // namespace

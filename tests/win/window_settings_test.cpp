@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "support/format/template_codec.h"
 #include "support/format/window_settings.h"
@@ -22,10 +24,13 @@ const HandlerTable kQuiet = {{&NoOp, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr
 // Runs the start-up window with its record changed by `change`; `look` sees the shown window.
 // (Without a window manager, Wine may later undo a maximised state from the X
 // server's side; `settle` false looks before any message is handled.)
+// `alsoChange` may change the window's units too.
 void WithWindowSettings(const std::function<void(core::WindowSettings&)>& change,
-                        const std::function<void(core::LoadedWindow&)>& look, bool settle = true) {
+                        const std::function<void(core::LoadedWindow&)>& look, bool settle = true,
+                        const std::function<void(std::vector<core::UnitDefinition>&)>& alsoChange = {}) {
     const std::vector<std::uint8_t> own = ProgramTemplateBytes();
     core::ProgramTemplate program = *core::ReadTemplate(own.data(), own.size());
+    if (alsoChange) alsoChange(program.windows[0].units);
     core::UnitDefinition& unit = program.windows[0].units[0];
     core::WindowSettings settings = *core::ReadSettingsRecord<core::WindowSettings>(unit.settings);
     change(settings);
@@ -149,17 +154,42 @@ TEST(WindowSettings, EscClosesOnlyWhenAskedTo) {
     }
 }
 
+// A second browser box after the program's, next in tab order, so that the
+// focus has somewhere to go.
+constexpr rt::UnitId kSecondBox = 0x16010020;
+void AddSecondBox(std::vector<core::UnitDefinition>& units) {
+    const auto first = std::find_if(units.begin(), units.end(),
+                                    [](const core::UnitDefinition& u) { return u.unitId == viewer::kHtmlViewer1; });
+    core::UnitDefinition second = *first;
+    second.unitId = kSecondBox;
+    second.top = first->top + first->height;
+    second.height = 40;
+    second.tabOrder = first->tabOrder + 1;
+    units.push_back(second);
+}
+
+bool HasFocusIn(HWND h) {
+    HWND focus = GetFocus();
+    return focus != nullptr && (focus == h || IsChild(h, focus));
+}
+
 TEST(WindowSettings, EnterMovesTheFocusOnlyWhenAskedTo) {
     for (bool enterMoves : {false, true}) {
         SCOPED_TRACE(enterMoves);
-        WithWindowSettings([&](core::WindowSettings& s) { s.enterMovesFocus = enterMoves; },
-                           [&](core::LoadedWindow& w) {
-                               MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001, 0, {}};
-                               EXPECT_EQ(w.windowUnit()->PreTranslateMessage(enter), enterMoves);
-                               // The browser box is the one candidate: the focus comes back to it.
-                               HWND box = w.FindUnit(viewer::kHtmlViewer1)->hwnd();
-                               EXPECT_TRUE(GetFocus() == box || IsChild(box, GetFocus()));
-                           });
+        WithWindowSettings(
+            [&](core::WindowSettings& s) { s.enterMovesFocus = enterMoves; },
+            [&](core::LoadedWindow& w) {
+                HWND first = w.FindUnit(viewer::kHtmlViewer1)->hwnd();
+                HWND second = w.FindUnit(kSecondBox)->hwnd();
+                ASSERT_EQ(w.FocusCandidates().size(), 2u);
+                SetFocus(first);
+                ASSERT_TRUE(HasFocusIn(first));
+                MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001, 0, {}};
+                EXPECT_EQ(w.windowUnit()->PreTranslateMessage(enter), enterMoves);
+                EXPECT_EQ(HasFocusIn(second), enterMoves);
+                EXPECT_EQ(HasFocusIn(first), !enterMoves);
+            },
+            true, &AddSecondBox);
     }
 }
 
