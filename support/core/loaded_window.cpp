@@ -4,6 +4,7 @@
 
 #include "../format/messages.h"
 #include "../format/property_limits.h"
+#include "../format/unit_links.h"
 #include "runtime_state.h"
 #include "window_unit.h"
 
@@ -77,6 +78,8 @@ void LoadedWindow::Build() {
     Runtime& runtime = Runtime::Get();
     const std::vector<UnitDefinition>& defs = definition_.units;
     if (defs.empty() || defs.front().dataType != rt::kTypeWindow) FailBuild();
+    // The event lookup follows the links: a window whose links come back round cannot be read.
+    if (LinksFormCycle(definition_)) FailBuild();
     {
         EventHold hold;
         units_.resize(defs.size());
