@@ -91,7 +91,11 @@ void Unit::RegisterUnitClass(const wchar_t* className, UINT classStyle, HCURSOR 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (GetClassInfoExW(instance, className, &wc)) return;
+    // A class found under the name may be another's (a system class such as
+    // "Button"): the runtime's windows need the runtime's procedure, and a
+    // class of this module's own wins over it when windows are made.
+    if (GetClassInfoExW(instance, className, &wc) && wc.lpfnWndProc == &Unit::WindowProc) return;
+    wc = WNDCLASSEXW{};
     wc.cbSize = sizeof wc;
     wc.style = classStyle;
     wc.lpfnWndProc = &Unit::WindowProc;
