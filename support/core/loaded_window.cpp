@@ -4,6 +4,7 @@
 
 #include "../format/messages.h"
 #include "../format/property_limits.h"
+#include "../format/unit_links.h"
 #include "window_unit.h"
 
 namespace core {
@@ -76,6 +77,8 @@ HWND LoadedWindow::ContainerWindow(const Unit& unit) const {
 void LoadedWindow::Build() {
     const std::vector<UnitDefinition>& defs = definition_.units;
     if (defs.empty() || defs.front().dataType != rt::kTypeWindow) FailBuild();
+    // The event lookup follows the links: a window whose links come back round cannot be read.
+    if (LinksFormCycle(definition_)) FailBuild();
     {
         EventHold hold(runtime_);
         units_.resize(defs.size());

@@ -109,8 +109,11 @@ const rt::EventHandler* Runtime::FindEventHandler(rt::WindowId windowId, rt::Uni
     if (window == nullptr) ReportRuntimeError(0, messages::kEventWindowNotFound);
     Unit* unit = window->FindUnit(unitId);
     if (unit == nullptr) ReportRuntimeError(0, messages::kEventUnitNotFound);
-    // A linked unit lends its bindings to units of its own type.
-    for (rt::UnitId link = unit->settings().linkedUnit; link != 0;) {
+    // A linked unit lends its bindings to units of its own type. A window
+    // whose links come back round is refused when built; the walk stays
+    // bounded all the same, at one step per unit of the window.
+    std::size_t stepsLeft = window->units().size();
+    for (rt::UnitId link = unit->settings().linkedUnit; link != 0 && stepsLeft > 0; --stepsLeft) {
         Unit* linked = window->FindUnit(link);
         if (linked == nullptr || linked == unit || linked->dataType() != unit->dataType()) break;
         unit = linked;

@@ -20,7 +20,9 @@ void TrayIcon::Show(HWND owner, UniqueIcon icon, const std::string& tipGbk) {
     wcsncpy(data.szTip, tip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);
     const bool replacing = owner_ == owner;
     if (owner_ != nullptr && !replacing) Remove();
-    Shell_NotifyIconW(replacing ? NIM_MODIFY : NIM_ADD, &data);
+    const bool taken = Shell_NotifyIconW(replacing ? NIM_MODIFY : NIM_ADD, &data) != FALSE;
+    // An icon the shell did not add is not shown: the next request adds it again.
+    if (!replacing && !taken) return;
     owner_ = owner;
     icon_ = std::move(icon);
 }

@@ -20,7 +20,8 @@ public:
     TrayIcon& operator=(const TrayIcon&) = delete;
     ~TrayIcon() { Remove(); }
 
-    // Adds the icon with its tip, or replaces the one shown.
+    // Adds the icon with its tip, or replaces the one shown. An icon the shell
+    // refuses to add leaves none shown.
     void Show(HWND owner, UniqueIcon icon, const std::string& tipGbk);
     // Removes the icon shown, if any.
     void Remove();

@@ -73,10 +73,17 @@ void Unit::ApplyMousePointer() {
                 resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR)));
         }
     }
-    if (hwnd_ != nullptr && HasMousePointer()) {
+    if (hwnd_ != nullptr) {
         POINT p{};
         GetCursorPos(&p);
-        if (WindowFromPoint(p) == hwnd_) SetCursor(ownedCursor_ ? ownedCursor_.get() : sharedCursor_);
+        if (WindowFromPoint(p) != hwnd_) return;
+        if (HasMousePointer()) {
+            SetCursor(ownedCursor_ ? ownedCursor_.get() : sharedCursor_);
+        } else {
+            // No pointer of its own: the shape the unit's type shows, asked for as a move would ask.
+            const LRESULT hit = SendMessageW(hwnd_, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+            SendMessageW(hwnd_, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(hit, WM_MOUSEMOVE));
+        }
     }
 }
 
@@ -90,7 +97,11 @@ void Unit::RegisterUnitClass(const wchar_t* className, UINT classStyle, HCURSOR 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (GetClassInfoExW(instance, className, &wc)) return;
+    // A class found under the name may be another's (a system class such as
+    // "Button"): the runtime's windows need the runtime's procedure, and a
+    // class of this module's own wins over it when windows are made.
+    if (GetClassInfoExW(instance, className, &wc) && wc.lpfnWndProc == &Unit::WindowProc) return;
+    wc = WNDCLASSEXW{};
     wc.cbSize = sizeof wc;
     wc.style = classStyle;
     wc.lpfnWndProc = &Unit::WindowProc;

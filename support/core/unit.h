@@ -91,6 +91,7 @@ public:
     rt::EventResult RaiseEvent(int eventIndex, const rt::ArgumentRecord* args = nullptr, int count = 0);
 
     // The mouse pointer made from the `MousePointer` setting; none for code 0.
+    // A unit under the pointer shows the new shape at once.
     void ApplyMousePointer();
 
     // Registers (once) a window class whose procedure routes to the unit

@@ -513,4 +513,48 @@ TEST_F(OwnBoxes, ABoxWithTheTabStopFlagIsStillNoFocusCandidate) {
     for (core::Unit* unit : Window().FocusCandidates()) EXPECT_NE(unit->id(), kTabStop);
 }
 
+
+// ---------------------------------------------------------------------------
+// Pointer code 0 written while the pointer rests on a unit.
+
+void WritePointerCode(rt::UnitId unit, std::uint32_t code) {
+    static std::vector<std::uint8_t> set;
+    set = {1, 0, 0, 0, 4, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) set.push_back(static_cast<std::uint8_t>(code >> (8 * i)));
+    Write(unit, rt::kPropMousePointer, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(set.data())));
+}
+
+TEST_F(ProgramBox, PointerCodeZeroBringsBackTheUnitsOwnPointerAtOnce) {
+    RECT client{};
+    GetClientRect(Window().hwnd(), &client);
+    struct Case {
+        const char* name;
+        rt::UnitId unit;
+        POINT at;  // in the window's client area
+        LPCWSTR shape;
+    };
+    const Case cases[] = {
+        {"超级链接框1", kBox, {512, 604}, IDC_HAND},
+        {"the window", rt::kWindowUnitId, {384, client.bottom - 4}, IDC_ARROW},  // below the browser box
+    };
+    const HCURSOR cross = LoadCursorW(nullptr, IDC_CROSS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePointerCode(c.unit, 2);
+        POINT screen = c.at;
+        ClientToScreen(Window().hwnd(), &screen);
+        MovePointerTo(screen);
+        PumpUntil([] { return ShownCursor() == LoadCursorW(nullptr, IDC_CROSS); }, 3000);
+        Settle();
+        POINT rest{};
+        GetCursorPos(&rest);
+        ASSERT_EQ(WindowFromPoint(rest), c.unit == kBox ? UnitWindow(kBox) : Window().hwnd());
+        ASSERT_EQ(ShownCursor(), cross);
+
+        WritePointerCode(c.unit, 0);  // no message handled, the pointer not moved
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.shape));
+        EXPECT_EQ(ShownCursor(), LoadCursorW(nullptr, c.shape));
+    }
+}
+
 }  // namespace

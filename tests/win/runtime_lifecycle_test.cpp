@@ -54,6 +54,16 @@ std::vector<std::uint8_t> WithVersionAboveItsOwn(std::size_t unitIndex) {
     return WithUnitSettings(unitIndex, record);
 }
 
+// The program's template with units linked: each pair's first unit to its second.
+std::vector<std::uint8_t> WithLinks(const std::vector<std::pair<rt::UnitId, rt::UnitId>>& links) {
+    const std::vector<std::uint8_t> bytes = ProgramTemplateBytes();
+    core::ProgramTemplate program = *core::ReadTemplate(bytes.data(), bytes.size());
+    for (const auto& [from, to] : links)
+        for (core::UnitDefinition& unit : program.windows[0].units)
+            if (unit.unitId == from) unit.linkedUnit = to;
+    return core::WriteTemplate(program);
+}
+
 // Another thread posts the UI thread a quit message with code 7.
 DWORD WINAPI PostQuitFromElsewhere(LPVOID uiThread) {
     Sleep(500);
@@ -131,6 +141,15 @@ int RunChild(const std::string& role) {
         const bool quitPosted = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
         runtime.ExitStep();
         return took < 1000 && !quitPosted ? 40 : 41;
+    } else if (role == "link-self" || role == "link-ring") {
+        // Links that come back round (标签1 to itself, or 标签1 and 标签2 to each
+        // other), then an event of 标签1, whose lookup follows them.
+        using viewer::kLabel1;
+        using viewer::kLabel2;
+        start(role == "link-self" ? WithLinks({{kLabel1, kLabel1}})
+                                  : WithLinks({{kLabel1, kLabel2}, {kLabel2, kLabel1}}));
+        runtime.LoadStartupWindow(kStartupWindow);
+        runtime.RaiseEvent(kStartupWindow, kLabel1, 0, nullptr, 0);
     }
     return 99;  // unknown role: a fatal role that returns has failed
 }
@@ -204,6 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Runtime, NormalEnd,
                          ::testing::Values(EndCase{"close", 0, 1},
                                            EndCase{"quit-from-thread", 7, 1},  // registered twice, runs once
                                            EndCase{"no-window-alive", 40, 1}),
+                         [](const auto& info) { return RoleTestName(info.param.role); });
+
+// Links that come back round make a window that cannot be read.
+INSTANTIATE_TEST_SUITE_P(LinkedUnits, FatalErrors,
+                         ::testing::Values(FatalCase{"link-self", "载入启动窗口失败"},
+                                           FatalCase{"link-ring", "载入启动窗口失败"}),
                          [](const auto& info) { return RoleTestName(info.param.role); });
 
 }  // namespace

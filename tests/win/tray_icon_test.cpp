@@ -40,6 +40,9 @@ struct NotifyCall {
     BOOL result = FALSE;
 };
 std::vector<NotifyCall> calls;
+// The next so many NIM_ADD calls fail without reaching the system, as when
+// the shell refuses an icon.
+int refusedAdds = 0;
 
 int IconWidth(HICON icon) {
     ICONINFO info{};
@@ -60,6 +63,11 @@ BOOL WINAPI RecordNotifyW(DWORD message, PNOTIFYICONDATAW data) {
     NotifyCall call{message, data->hWnd, data->uID, data->uFlags, 0, L"", FALSE};
     if (data->uFlags & NIF_ICON) call.iconWidth = IconWidth(data->hIcon);
     if (data->uFlags & NIF_TIP) call.tip = data->szTip;
+    if (message == NIM_ADD && refusedAdds > 0) {
+        --refusedAdds;
+        calls.push_back(call);
+        return FALSE;
+    }
     call.result = systemNotifyW(message, data);
     calls.push_back(call);
     return call.result;
@@ -117,6 +125,7 @@ public:
 std::map<std::pair<HWND, UINT>, std::wstring> IconsShown() {
     std::map<std::pair<HWND, UINT>, std::wstring> icons;
     for (const NotifyCall& c : calls) {
+        if (!c.result) continue;  // refused: the shell's icons are as they were
         const auto key = std::make_pair(c.hwnd, c.id);
         if (c.message == NIM_ADD) {
             EXPECT_EQ(icons.count(key), 0u) << "an icon added twice";
@@ -239,7 +248,10 @@ protected:
         StartAndLoad(ImageWith(kQuietHandlers));
         calls.clear();
     }
-    void TearDown() override { EndRun(); }
+    void TearDown() override {
+        refusedAdds = 0;
+        EndRun();
+    }
 
     static core::LoadedWindow& Window() { return *core::Runtime::Get().FindWindow(kStartupWindow); }
     static HWND WindowHwnd() { return Window().hwnd(); }
@@ -400,5 +412,36 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"double_byte_only", Repeat(kDian, 40), std::wstring(31, L'\x7535')},
         TipCase{"no_tip_argument", "-", L""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---- an icon the shell refuses -------------------------------------------------------
+
+TEST_F(Tray, AnIconTheShellRefusedIsAddedAgainByTheNextRequest) {
+    const Bytes icon = ByteSet(WindowIcon());
+    const HWND window = WindowHwnd();
+    using Icons = std::map<std::pair<HWND, UINT>, std::wstring>;
+
+    refusedAdds = 1;
+    SetTrayIcon(icon, "refused");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_FALSE(Shown());
+
+    SetTrayIcon(icon, "again");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(IconsShown(), (Icons{{{window, 100}, L"again"}}));
+    EXPECT_TRUE(Shown());
+    DestroyWindow(window);
+    EXPECT_EQ(IconsShown(), Icons{});
+}
+
+TEST_F(Tray, AWindowWhoseIconWasRefusedRemovesNothingWhenDestroyed) {
+    refusedAdds = 1;
+    SetTrayIcon(ByteSet(WindowIcon()));
+    ASSERT_EQ(calls.size(), 1u);
+    DestroyWindow(WindowHwnd());
+    EXPECT_EQ(calls.size(), 1u) << "no icon was shown";
+}
 
 }  // namespace

@@ -273,4 +273,50 @@ TEST_F(WindowBuild, EscEnterAndF1GoOnAsOrdinaryKeys) {
     EXPECT_EQ(keysReceived, (std::vector<WPARAM>{VK_ESCAPE, VK_RETURN}));
 }
 
+
+// ---- linked units ------------------------------------------------------------
+
+void OnLabel2Event() {}
+
+// The program's template with 标签1 linked to 标签2, 标签2 linked to 时钟1 (another
+// type) and 标签2's event 0 bound to handler 4.
+std::vector<std::uint8_t> TemplateWithLabel1LinkedToLabel2() {
+    const std::vector<std::uint8_t> bytes = ProgramTemplateBytes();
+    core::ProgramTemplate program = *core::ReadTemplate(bytes.data(), bytes.size());
+    for (core::UnitDefinition& unit : program.windows[0].units) {
+        if (unit.unitId == kLabel1) unit.linkedUnit = kLabel2;
+        if (unit.unitId == kLabel2) {
+            unit.linkedUnit = kTimer1;
+            unit.bindings.push_back({0, 4});
+        }
+    }
+    return core::WriteTemplate(program);
+}
+
+class LinkedUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const HandlerTable handlers = {
+            {&NoOp, nullptr}, {&NoOp, nullptr}, {&NoOp, nullptr}, {&OnLabel2Event, nullptr}};
+        static const std::vector<std::uint8_t> bytes = TemplateWithLabel1LinkedToLabel2();
+        StartAndLoad(ImageWith(handlers, bytes));
+    }
+    void TearDown() override { EndRun(); }
+};
+
+TEST_F(LinkedUnits, AUnitUsesTheBindingsOfTheUnitItLinksTo) {
+    core::Runtime& runtime = core::Runtime::Get();
+    const rt::EventHandler* found = runtime.FindEventHandler(kStartupWindow, kLabel1, 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->plain, &OnLabel2Event);
+    EXPECT_EQ(runtime.FindEventHandler(kStartupWindow, kLabel2, 0), found) << "the link to a timer is not followed";
+}
+
+TEST_F(LinkedUnits, TheLookupEndsOnLinksThatComeBackRound) {
+    // Links changed after the build, past the check that refuses such a window.
+    UnitOf(kLabel2).mutableSettings().linkedUnit = kLabel1;
+    const rt::EventHandler* found = core::Runtime::Get().FindEventHandler(kStartupWindow, kLabel1, 0);
+    EXPECT_TRUE(found == nullptr || found->plain == &OnLabel2Event);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/format/window_settings.h"
 #include "support/core/window_unit.h"
 #include "tests/win/support/runtime_fixture.h"
+#include "tests/win/support/unit_template.h"
 #include "tests/win/support/windows_probe.h"
 #include "viewer/main_window.h"
 
@@ -224,6 +225,47 @@ TEST(WindowSettings, FreeClientAreaIsPaintedInTheBackColour) {
                            EXPECT_EQ(GetPixel(dc, 800, 600), 0x00123456u);
                            ReleaseDC(w.hwnd(), dc);
                        });
+}
+
+
+// ---- a class name the system already has -------------------------------------
+
+int resizedEvents = 0;
+void CountResized() { ++resizedEvents; }
+
+TEST(WindowSettings, AClassNameOfTheSystemsStillMakesAWindowOfTheRuntimes) {
+    // One window, its class name the system's "Button", its resized event bound to handler 1.
+    const std::vector<std::uint8_t> plain = OneWindowTemplate("Button", {60, 60, 300, 200}, {});
+    core::ProgramTemplate program = *core::ReadTemplate(plain.data(), plain.size());
+    core::UnitDefinition& unit = program.windows[0].units[0];
+    core::WindowSettings settings = *core::ReadSettingsRecord<core::WindowSettings>(unit.settings);
+    settings.className = "Button";
+    unit.settings = core::WriteSettingsRecord(settings);
+    unit.bindings.push_back({rt::kEventWindowResized, 1});
+    const std::vector<std::uint8_t> bytes = core::WriteTemplate(program);
+    const HandlerTable handlers = {{&CountResized, nullptr}};
+
+    resizedEvents = 0;
+    core::LoadedWindow& window = StartAndLoad(ImageWith(handlers, bytes));
+    HWND hwnd = window.hwnd();
+    ASSERT_NE(hwnd, nullptr) << "the window is the unit's";
+    EXPECT_TRUE(window.IsAlive());
+    EXPECT_EQ(ClassName(hwnd), L"Button");
+    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0) << "its icons are set on it";
+    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+
+    const int before = resizedEvents;
+    SetWindowPos(hwnd, nullptr, 0, 0, 320, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(resizedEvents, before + 1) << "its messages reach the runtime";
+
+    // The system's own buttons are untouched: one made by the system's class elsewhere is a button still.
+    HWND button = CreateWindowExW(0, L"Button", L"", BS_CHECKBOX | WS_CHILD, 0, 0, 20, 20, hwnd, nullptr,
+                                  GetModuleHandleW(L"user32.dll"), nullptr);
+    ASSERT_NE(button, nullptr);
+    SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+    DestroyWindow(button);
+    EndRun();
 }
 
 }  // namespace
