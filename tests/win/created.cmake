@@ -7,8 +7,7 @@
 # that size.
 function(created_test_on_screen test target screen)
     add_test(NAME ${test} COMMAND ${target})
-    set_tests_properties(${test} PROPERTIES
-        ENVIRONMENT "QUORVANE_BUILD_DIR=${CMAKE_BINARY_DIR};QUORVANE_SCREEN=${screen};DISPLAY=;${ARGN}")
+    wine_test_environment(${test} "QUORVANE_SCREEN=${screen}" "DISPLAY=" ${ARGN})
 endfunction()
 
 # The handler alone, against a recording stand-in for the runtime: the ten
@@ -18,7 +17,7 @@ endfunction()
 add_wine_test(window_created_handler_test
     SOURCES window_created_handler_test.cpp ${PROJECT_SOURCE_DIR}/viewer/constants.cpp
     LIBS viewer_program)
-target_compile_definitions(window_created_handler_test PRIVATE VIEWER_HOME_URL="http://127.0.0.1:18107/")
+target_compile_definitions(window_created_handler_test PRIVATE VIEWER_HOME_URL="${CREATED_HOME_URL}")
 
 # The program's real handler in the real runtime, in process, on screens of
 # several sizes (less than 100 pixels high or wide among them). The runs share
@@ -29,11 +28,11 @@ add_wine_test(window_created_test
     ENVIRONMENT "QUORVANE_SCREEN=1024x768;DISPLAY="
     TIMEOUT 600)
 target_compile_definitions(window_created_test PRIVATE
-    VIEWER_HOME_URL="http://127.0.0.1:18107/" CREATED_HOME_PORT=18107)
+    VIEWER_HOME_URL="${CREATED_HOME_URL}" CREATED_HOME_PORT=${CREATED_HOME_PORT})
 created_test_on_screen(window_created_test_short_screen window_created_test 640x90)
 created_test_on_screen(window_created_test_narrow_screen window_created_test 90x600)
 set_tests_properties(window_created_test window_created_test_short_screen window_created_test_narrow_screen
-    PROPERTIES RESOURCE_LOCK created_home_port_18107 TIMEOUT 600)
+    PROPERTIES RESOURCE_LOCK created_home_port_${CREATED_HOME_PORT} TIMEOUT 600)
 
 # The screen and client-size commands, and the fatal errors of the commands
 # and writes that name no live window (each in a child process).
@@ -50,7 +49,7 @@ add_wine_test(tray_icon_test
     SOURCES tray_icon_test.cpp ${created_window_icon_cpp} ${PROJECT_SOURCE_DIR}/viewer/constants.cpp
     LIBS viewer_program test_support program_template
     TIMEOUT 600)
-target_compile_definitions(tray_icon_test PRIVATE VIEWER_HOME_URL="http://127.0.0.1:18107/")
+target_compile_definitions(tray_icon_test PRIVATE VIEWER_HOME_URL="${CREATED_HOME_URL}")
 
 # The real program end to end, on Wine screens of 1024 x 768 and 1920 x 1080.
 # It serves its home page on the fixed local port: one run at a time.

@@ -1,7 +1,6 @@
 # The real program, end to end. Test builds of it:
-#   quorvane_local    the program with its home page on a local HTTP server (port 18089)
+#   quorvane_local    the program with its home page on a local HTTP server (QUORVANE_LOCAL_URL)
 #   quorvane_damaged  the program with a window template cut short (it must fail to start)
-set(QUORVANE_LOCAL_URL "http://127.0.0.1:18089/")
 viewer_executable(quorvane_local URL "${QUORVANE_LOCAL_URL}" TEMPLATE_SOURCE ${program_template_cpp})
 add_subdirectory(damaged)
 
