@@ -33,10 +33,10 @@ trap cleanup EXIT
 # Configures, builds and tests one preset, and writes "<passed> <failed> <summary line>" to
 # build/<preset>.result. $2, if given, runs once the preset is configured, while it builds.
 run_preset() {
-    local preset=$1 during_build=${2:-} log=build/$1.log result=build/$1.result
+    local preset=$1 during_build=${2:-} log=build/$1.log result_file=build/$1.result
     local ctest_log line status=0 build_status=0
     echo "=== $preset"
-    rm -f "$result"
+    rm -f "$result_file"
     if ! cmake --preset "$preset" </dev/null >"$log" 2>&1; then
         build_status=1
     else
@@ -45,7 +45,7 @@ run_preset() {
     fi
     if ((build_status != 0)); then
         tail -n 60 "$log"
-        echo "0 1 configure or build failed (see $log)" >"$result"
+        echo "0 1 configure or build failed (see $log)" >"$result_file"
         return 1
     fi
     ctest_log=$(mktemp)
@@ -54,11 +54,11 @@ run_preset() {
     rm -f "$ctest_log"
     if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
         local failed=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
-        echo "$((total - failed)) $failed $line" >"$result"
-        ((status == 0 && failed == 0))
+        echo "$((total - failed)) $failed $line" >"$result_file"
+        ((status == 0 && failed == 0 && total > 0))
     else
         # "No tests were found" among them: every preset has tests.
-        echo "0 1 ctest ended without a summary of tests run (exit status $status)" >"$result"
+        echo "0 1 ctest ended without a summary of tests run (exit status $status)" >"$result_file"
         return 1
     fi
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/core/font_record.h"
@@ -60,16 +61,20 @@ void Settle() { PumpMessages(250); }
 
 RECT Rect(LONG left, LONG top, LONG width, LONG height) { return {left, top, left + width, top + height}; }
 
+// How long the box may take to see the pointer come or go; on a busy machine the pointer's
+// motion reaches the program late.
+constexpr DWORD kPointerWaitMs = 15000;
+
 // The pointer onto a box (its centre) or onto a point of the window's client area.
 void PointAtBox(rt::UnitId id) {
     MovePointerTo(ClientCentreOnScreen(UnitWindow(id)));
-    PumpUntil([id] { return BoxOf(id).pointerOver(); }, 3000);
+    EXPECT_TRUE(PumpUntil([id] { return BoxOf(id).pointerOver(); }, kPointerWaitMs)) << "the box saw no pointer come";
     Settle();
 }
 void PointAtWindow(POINT client, rt::UnitId box) {
     ClientToScreen(Window().hwnd(), &client);
     MovePointerTo(client);
-    PumpUntil([box] { return !BoxOf(box).pointerOver(); }, 3000);
+    EXPECT_TRUE(PumpUntil([box] { return !BoxOf(box).pointerOver(); }, kPointerWaitMs)) << "the box saw no pointer go";
     Settle();
 }
 
@@ -108,6 +113,40 @@ std::set<HWND> VisibleTopLevelWindows() {
     EnumWindows(&CollectVisible, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
+
+// Processes that this process started after `before` was taken, and the processes that
+// those started in turn, for as long as any of them runs. A console program opened by a
+// click gets a console window of its own, from a process of its own, shown over the boxes
+// for as long as they run.
+class OpenedPrograms {
+public:
+    explicit OpenedPrograms(std::set<DWORD> before) : before_(std::move(before)) {}
+
+    // Notes the processes started since the last look; true once none of them runs any longer.
+    bool AllEnded() {
+        std::vector<PROCESSENTRY32W> running;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return false;
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+            running.push_back(entry);
+        CloseHandle(snapshot);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const PROCESSENTRY32W& p : running) {
+                const bool ours = p.th32ParentProcessID == GetCurrentProcessId() && !before_.count(p.th32ProcessID);
+                if ((ours || seen_.count(p.th32ParentProcessID)) && seen_.insert(p.th32ProcessID).second) grew = true;
+            }
+        }
+        return std::none_of(running.begin(), running.end(),
+                            [this](const PROCESSENTRY32W& p) { return seen_.count(p.th32ProcessID) != 0; });
+    }
+
+private:
+    std::set<DWORD> before_;
+    std::set<DWORD> seen_;
+};
 
 // ---------------------------------------------------------------------------
 // 超级链接框1 in the program's window.
@@ -393,11 +432,16 @@ TEST_F(OwnBoxes, AClickOpensTheWebAddressAndTheBoxShowsVisited) {
     WriteText(kLinkBox, core::kHyperLinkerWebAddress, core::WideToGbk(OwnExecutable()));
 
     PointAtBox(kLinkBox);
+    OpenedPrograms openedPrograms(OwnChildProcesses());
+    const std::set<HWND> windows = VisibleTopLevelWindows();
     ClickLeftButton();
     const bool opened = PumpUntil([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
     SetEnvironmentVariableW(kMarkerVariable, nullptr);
     EXPECT_TRUE(opened) << "the address, a program, was started";
     EXPECT_TRUE(BoxOf(kLinkBox).visited());
+    // What the screen shows next is read only once the opened program and its windows are gone.
+    EXPECT_TRUE(PumpUntil([&] { return openedPrograms.AllEnded() && VisibleTopLevelWindows() == windows; }, 30000))
+        << "the opened program ended and took its windows with it";
 
     PointAtWindow({450, 220}, kLinkBox);
     EXPECT_TRUE(OwnInkIs(kLinkBox, kVisited));
