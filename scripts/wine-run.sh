@@ -12,6 +12,8 @@
 # Wine prefix (WINEARCH=win32), made by --prepare, or on first use by a run that finds none:
 #   <build dir>/wineprefix               when the program runs on the caller's $DISPLAY
 #   <build dir>/wineprefix-<W>x<H>       when this script provides the screen (see below)
+#   <build dir>/wineprefix-<W>x<H>-<TAG>  the same, with QUORVANE_PREFIX_TAG=<TAG>: a prefix,
+#                                        and so a screen, apart from the other runs' of that size
 # <build dir> is $QUORVANE_BUILD_DIR, else the nearest directory above the program that holds
 # a CMakeCache.txt, else <repo>/build. One wineserver drives one X screen, which is why runs
 # on our own screens never share a prefix with runs on the caller's display.
@@ -19,6 +21,7 @@
 # Screen:
 #   QUORVANE_SCREEN=WxH[xDEPTH]  a private Xvfb of that size, even if DISPLAY is set, so the
 #                                program really sees that screen size;
+#   else QUORVANE_PREFIX_TAG set a private Xvfb of 1280x1024x24;
 #   else DISPLAY set             the caller's display;
 #   else                         a private Xvfb of 1280x1024x24.
 #

@@ -15,13 +15,16 @@ die() {
 # script. CTest's timeout kills the test's whole process tree, and that must not reach them.
 # Not a group leader there, setsid execs in place, so $! is the command itself.
 
-# The screen and prefix name a run gets from QUORVANE_SCREEN and DISPLAY: sets screen
-# (WxHxDEPTH, empty for the caller's display), private_screen and prefix_name.
+# The screen and prefix name a run gets from QUORVANE_SCREEN, QUORVANE_PREFIX_TAG and
+# DISPLAY: sets screen (WxHxDEPTH, empty for the caller's display), private_screen and
+# prefix_name.
 choose_screen() {
+    local tag=${QUORVANE_PREFIX_TAG:-}
     screen=${QUORVANE_SCREEN:-}
     private_screen=false
     prefix_name=wineprefix
-    if [[ -n $screen || -z ${DISPLAY:-} ]]; then
+    [[ $tag =~ ^[a-z0-9_]*$ ]] || die "QUORVANE_PREFIX_TAG must be letters a-z, digits or _, not '$tag'"
+    if [[ -n $screen || -n $tag || -z ${DISPLAY:-} ]]; then
         private_screen=true
         screen=${screen:-$default_screen}
         [[ $screen =~ ^([0-9]+)x([0-9]+)(x([0-9]+))?$ ]] ||
@@ -30,6 +33,7 @@ choose_screen() {
         prefix_name=wineprefix-${BASH_REMATCH[1]}x${BASH_REMATCH[2]}
         [[ $depth == 24 ]] || prefix_name+=x$depth
         screen=${BASH_REMATCH[1]}x${BASH_REMATCH[2]}x$depth
+        [[ -z $tag ]] || prefix_name+=-$tag
     fi
 }
 

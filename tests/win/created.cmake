@@ -39,7 +39,7 @@ set_tests_properties(window_created_test window_created_test_short_screen window
 add_wine_test(window_created_commands_test
     SOURCES window_created_commands_test.cpp
     LIBS test_support program_template
-    RUN_SERIAL  # the error boxes are read from the shared screen
+    SCREEN_LANE error_boxes  # the error boxes are read from the screen
     TIMEOUT 600)
 
 # SetTrayIcon, in process, watching what reaches Shell_NotifyIcon.
@@ -51,14 +51,16 @@ add_wine_test(tray_icon_test
     TIMEOUT 600)
 target_compile_definitions(tray_icon_test PRIVATE VIEWER_HOME_URL="${CREATED_HOME_URL}")
 
-# The real program end to end, on Wine screens of 1024 x 768 and 1920 x 1080.
-# It serves its home page on the fixed local port: one run at a time.
+# The real program end to end, on Wine screens of 1024 x 768 and 1920 x 1080
+# that it has to itself (the 1024 x 768 one in a lane: the runs above share
+# that size). It serves its home page on the fixed local port: one run at a time.
 add_wine_test(window_created_e2e_test
     SOURCES window_created_e2e_test.cpp
     LIBS test_support
     ENVIRONMENT "QUORVANE_SCREEN=1024x768;DISPLAY="
-    RUN_SERIAL
+    SCREEN_LANE program
     TIMEOUT 600)
 uses_program_builds(window_created_e2e_test)
 created_test_on_screen(window_created_e2e_test_1920x1080 window_created_e2e_test 1920x1080)
-set_tests_properties(window_created_e2e_test_1920x1080 PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+uses_local_port(window_created_e2e_test_1920x1080)
+set_tests_properties(window_created_e2e_test_1920x1080 PROPERTIES TIMEOUT 600)
