@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: the Windows-free code's tests built natively (clang, ASan + UBSan), and
-# the Windows program's tests under Wine, on one shared Xvfb. The two presets are built and
+# the Windows program's tests under Wine (on one shared Xvfb, or screens of their own that
+# scripts/wine-run.sh gives them). The two presets are built and
 # tested side by side; the native one's output is shown once it is done. Both always run;
 # the exit status is non-zero if either failed to configure, build or pass, or found no
 # tests.
