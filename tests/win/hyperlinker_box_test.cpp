@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "support/core/font_record.h"
@@ -114,39 +113,26 @@ std::set<HWND> VisibleTopLevelWindows() {
     return windows;
 }
 
-// Processes that this process started after `before` was taken, and the processes that
-// those started in turn, for as long as any of them runs. A console program opened by a
-// click gets a console window of its own, from a process of its own, shown over the boxes
-// for as long as they run.
-class OpenedPrograms {
-public:
-    explicit OpenedPrograms(std::set<DWORD> before) : before_(std::move(before)) {}
+// The processes that run now, of every parent.
+std::set<DWORD> RunningProcesses() {
+    std::set<DWORD> running;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return running;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        running.insert(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return running;
+}
 
-    // Notes the processes started since the last look; true once none of them runs any longer.
-    bool AllEnded() {
-        std::vector<PROCESSENTRY32W> running;
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        if (snapshot == INVALID_HANDLE_VALUE) return false;
-        PROCESSENTRY32W entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-            running.push_back(entry);
-        CloseHandle(snapshot);
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (const PROCESSENTRY32W& p : running) {
-                const bool ours = p.th32ParentProcessID == GetCurrentProcessId() && !before_.count(p.th32ProcessID);
-                if ((ours || seen_.count(p.th32ParentProcessID)) && seen_.insert(p.th32ProcessID).second) grew = true;
-            }
-        }
-        return std::none_of(running.begin(), running.end(),
-                            [this](const PROCESSENTRY32W& p) { return seen_.count(p.th32ProcessID) != 0; });
-    }
-
-private:
-    std::set<DWORD> before_;
-    std::set<DWORD> seen_;
-};
+// Whether every process that runs now already ran when `before` was taken. A console
+// program that a click opens gets a console of its own: a conhost.exe, started by the
+// program, that outlives it for a while and shows a black window over the boxes.
+bool NoProcessBeyond(const std::set<DWORD>& before) {
+    const std::set<DWORD> running = RunningProcesses();
+    return std::includes(before.begin(), before.end(), running.begin(), running.end());
+}
 
 // ---------------------------------------------------------------------------
 // 超级链接框1 in the program's window.
@@ -432,15 +418,16 @@ TEST_F(OwnBoxes, AClickOpensTheWebAddressAndTheBoxShowsVisited) {
     WriteText(kLinkBox, core::kHyperLinkerWebAddress, core::WideToGbk(OwnExecutable()));
 
     PointAtBox(kLinkBox);
-    OpenedPrograms openedPrograms(OwnChildProcesses());
+    const std::set<DWORD> processes = RunningProcesses();
     const std::set<HWND> windows = VisibleTopLevelWindows();
     ClickLeftButton();
     const bool opened = PumpUntil([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
     SetEnvironmentVariableW(kMarkerVariable, nullptr);
     EXPECT_TRUE(opened) << "the address, a program, was started";
     EXPECT_TRUE(BoxOf(kLinkBox).visited());
-    // What the screen shows next is read only once the opened program and its windows are gone.
-    EXPECT_TRUE(PumpUntil([&] { return openedPrograms.AllEnded() && VisibleTopLevelWindows() == windows; }, 30000))
+    // What the screen shows next is read only once the opened program, what it started and
+    // their windows are gone.
+    EXPECT_TRUE(PumpUntil([&] { return NoProcessBeyond(processes) && VisibleTopLevelWindows() == windows; }, 30000))
         << "the opened program ended and took its windows with it";
 
     PointAtWindow({450, 220}, kLinkBox);
