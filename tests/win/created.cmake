@@ -7,8 +7,7 @@
 # that size.
 function(created_test_on_screen test target screen)
     add_test(NAME ${test} COMMAND ${target})
-    set_tests_properties(${test} PROPERTIES
-        ENVIRONMENT "QUORVANE_BUILD_DIR=${CMAKE_BINARY_DIR};QUORVANE_SCREEN=${screen};DISPLAY=;${ARGN}")
+    wine_test_environment(${test} "QUORVANE_SCREEN=${screen}" "DISPLAY=" ${ARGN})
 endfunction()
 
 # The handler alone, against a recording stand-in for the runtime: the ten
@@ -18,7 +17,7 @@ endfunction()
 add_wine_test(window_created_handler_test
     SOURCES window_created_handler_test.cpp ${PROJECT_SOURCE_DIR}/viewer/constants.cpp
     LIBS viewer_program)
-target_compile_definitions(window_created_handler_test PRIVATE VIEWER_HOME_URL="http://127.0.0.1:18107/")
+target_compile_definitions(window_created_handler_test PRIVATE VIEWER_HOME_URL="${CREATED_HOME_URL}")
 
 # The program's real handler in the real runtime, in process, on screens of
 # several sizes (less than 100 pixels high or wide among them). The runs share
@@ -29,18 +28,18 @@ add_wine_test(window_created_test
     ENVIRONMENT "QUORVANE_SCREEN=1024x768;DISPLAY="
     TIMEOUT 600)
 target_compile_definitions(window_created_test PRIVATE
-    VIEWER_HOME_URL="http://127.0.0.1:18107/" CREATED_HOME_PORT=18107)
+    VIEWER_HOME_URL="${CREATED_HOME_URL}" CREATED_HOME_PORT=${CREATED_HOME_PORT})
 created_test_on_screen(window_created_test_short_screen window_created_test 640x90)
 created_test_on_screen(window_created_test_narrow_screen window_created_test 90x600)
 set_tests_properties(window_created_test window_created_test_short_screen window_created_test_narrow_screen
-    PROPERTIES RESOURCE_LOCK created_home_port_18107 TIMEOUT 600)
+    PROPERTIES RESOURCE_LOCK created_home_port_${CREATED_HOME_PORT} TIMEOUT 600)
 
 # The screen and client-size commands, and the fatal errors of the commands
 # and writes that name no live window (each in a child process).
 add_wine_test(window_created_commands_test
     SOURCES window_created_commands_test.cpp
     LIBS test_support program_template
-    RUN_SERIAL  # the error boxes are read from the shared screen
+    SCREEN_LANE error_boxes  # the error boxes are read from the screen
     TIMEOUT 600)
 
 # SetTrayIcon, in process, watching what reaches Shell_NotifyIcon.
@@ -50,16 +49,18 @@ add_wine_test(tray_icon_test
     SOURCES tray_icon_test.cpp ${created_window_icon_cpp} ${PROJECT_SOURCE_DIR}/viewer/constants.cpp
     LIBS viewer_program test_support program_template
     TIMEOUT 600)
-target_compile_definitions(tray_icon_test PRIVATE VIEWER_HOME_URL="http://127.0.0.1:18107/")
+target_compile_definitions(tray_icon_test PRIVATE VIEWER_HOME_URL="${CREATED_HOME_URL}")
 
-# The real program end to end, on Wine screens of 1024 x 768 and 1920 x 1080.
-# It serves its home page on the fixed local port: one run at a time.
+# The real program end to end, on Wine screens of 1024 x 768 and 1920 x 1080
+# that it has to itself (the 1024 x 768 one in a lane: the runs above share
+# that size). It serves its home page on the fixed local port: one run at a time.
 add_wine_test(window_created_e2e_test
     SOURCES window_created_e2e_test.cpp
     LIBS test_support
     ENVIRONMENT "QUORVANE_SCREEN=1024x768;DISPLAY="
-    RUN_SERIAL
+    SCREEN_LANE program
     TIMEOUT 600)
 uses_program_builds(window_created_e2e_test)
 created_test_on_screen(window_created_e2e_test_1920x1080 window_created_e2e_test 1920x1080)
-set_tests_properties(window_created_e2e_test_1920x1080 PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+uses_local_port(window_created_e2e_test_1920x1080)
+set_tests_properties(window_created_e2e_test_1920x1080 PROPERTIES TIMEOUT 600)

@@ -1,8 +1,8 @@
 # The HTML browser box support library: the HtmlViewer unit and its hosted
 # web-browser control, in process against a local HTTP server.
-# It looks at the keyboard focus, so it runs alone.
+# It looks at the keyboard focus: in a screen lane.
 add_wine_test(htmlview_unit_test SOURCES htmlview_unit_test.cpp LIBS test_support program_template htmlview
-    RUN_SERIAL TIMEOUT 300)
+    SCREEN_LANE focus TIMEOUT 300)
 
 # The real program on a system without the web-browser control: Wine's
 # ieframe.dll is switched off for the test and the processes it starts.

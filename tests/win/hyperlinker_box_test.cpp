@@ -60,16 +60,20 @@ void Settle() { PumpMessages(250); }
 
 RECT Rect(LONG left, LONG top, LONG width, LONG height) { return {left, top, left + width, top + height}; }
 
+// How long the box may take to see the pointer come or go; on a busy machine the pointer's
+// motion reaches the program late.
+constexpr DWORD kPointerWaitMs = 15000;
+
 // The pointer onto a box (its centre) or onto a point of the window's client area.
 void PointAtBox(rt::UnitId id) {
     MovePointerTo(ClientCentreOnScreen(UnitWindow(id)));
-    PumpUntil([id] { return BoxOf(id).pointerOver(); }, 3000);
+    EXPECT_TRUE(PumpUntil([id] { return BoxOf(id).pointerOver(); }, kPointerWaitMs)) << "the box saw no pointer come";
     Settle();
 }
 void PointAtWindow(POINT client, rt::UnitId box) {
     ClientToScreen(Window().hwnd(), &client);
     MovePointerTo(client);
-    PumpUntil([box] { return !BoxOf(box).pointerOver(); }, 3000);
+    EXPECT_TRUE(PumpUntil([box] { return !BoxOf(box).pointerOver(); }, kPointerWaitMs)) << "the box saw no pointer go";
     Settle();
 }
 
@@ -107,6 +111,27 @@ std::set<HWND> VisibleTopLevelWindows() {
     std::set<HWND> windows;
     EnumWindows(&CollectVisible, reinterpret_cast<LPARAM>(&windows));
     return windows;
+}
+
+// The processes that run now, of every parent.
+std::set<DWORD> RunningProcesses() {
+    std::set<DWORD> running;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return running;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        running.insert(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return running;
+}
+
+// Whether every process that runs now already ran when `before` was taken. A console
+// program that a click opens gets a console of its own: a conhost.exe, started by the
+// program, that outlives it for a while and shows a black window over the boxes.
+bool NoProcessBeyond(const std::set<DWORD>& before) {
+    const std::set<DWORD> running = RunningProcesses();
+    return std::includes(before.begin(), before.end(), running.begin(), running.end());
 }
 
 // ---------------------------------------------------------------------------
@@ -393,11 +418,17 @@ TEST_F(OwnBoxes, AClickOpensTheWebAddressAndTheBoxShowsVisited) {
     WriteText(kLinkBox, core::kHyperLinkerWebAddress, core::WideToGbk(OwnExecutable()));
 
     PointAtBox(kLinkBox);
+    const std::set<DWORD> processes = RunningProcesses();
+    const std::set<HWND> windows = VisibleTopLevelWindows();
     ClickLeftButton();
     const bool opened = PumpUntil([&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
     SetEnvironmentVariableW(kMarkerVariable, nullptr);
     EXPECT_TRUE(opened) << "the address, a program, was started";
     EXPECT_TRUE(BoxOf(kLinkBox).visited());
+    // What the screen shows next is read only once the opened program, what it started and
+    // their windows are gone.
+    EXPECT_TRUE(PumpUntil([&] { return NoProcessBeyond(processes) && VisibleTopLevelWindows() == windows; }, 30000))
+        << "the opened program ended and took its windows with it";
 
     PointAtWindow({450, 220}, kLinkBox);
     EXPECT_TRUE(OwnInkIs(kLinkBox, kVisited));

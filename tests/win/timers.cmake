@@ -19,12 +19,12 @@ add_wine_test(timer_delivery_test
 
 # The real program on a screen of 1280 x 1024: the hyperlink box's caption
 # colour, read from the screen. It must have the pointer and the screen to
-# itself, and the program's home page is on the local port the other runs of
-# the program share.
+# itself (a screen lane), and the program's home page is on the local port the
+# other runs of the program share.
 add_wine_test(timer_screen_test
     SOURCES timer_screen_test.cpp
     LIBS test_support
     ENVIRONMENT "QUORVANE_SCREEN=1280x1024;DISPLAY="
-    RUN_SERIAL
+    SCREEN_LANE program
     TIMEOUT 300)
 uses_program_builds(timer_screen_test)
