@@ -2,6 +2,12 @@
 
 namespace core {
 
+bool ByteReader::ReadU8(std::uint8_t& out) {
+    if (Remaining() < 1) return false;
+    out = data_[pos_++];
+    return true;
+}
+
 bool ByteReader::ReadU32(std::uint32_t& out) {
     if (Remaining() < 4) return false;
     const std::uint8_t* p = data_ + pos_;
