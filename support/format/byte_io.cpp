@@ -8,6 +8,13 @@ bool ByteReader::ReadU8(std::uint8_t& out) {
     return true;
 }
 
+bool ByteReader::ReadU16(std::uint16_t& out) {
+    if (Remaining() < 2) return false;
+    out = static_cast<std::uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+    pos_ += 2;
+    return true;
+}
+
 bool ByteReader::ReadU32(std::uint32_t& out) {
     if (Remaining() < 4) return false;
     const std::uint8_t* p = data_ + pos_;
