@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,6 +107,12 @@ inline const std::vector<Reader>& Readers() {
         {"byte set", &ReadByteSetBack},
     };
     return readers;
+}
+
+inline const Reader& ReaderNamed(const std::string& name) {
+    for (const Reader& reader : Readers())
+        if (name == reader.name) return reader;
+    std::abort();
 }
 
 }  // namespace format_readers
