@@ -42,28 +42,66 @@ inline Outcome ReadTemplateBack(const Bytes& input) {
     return core::WriteTemplate(*program) == input ? Outcome::kRead : Outcome::kUnsound;
 }
 
+// Walks a settings record as its type lays it out and tells whether it holds
+// each value the one way the writer writes it: every truth value 0 or 1.
+class CanonicalCheck {
+public:
+    explicit CanonicalCheck(const Bytes& record) : in_(record) {}
+
+    void U32(std::uint32_t& v) { in_.U32(v); }
+    void I32(std::int32_t& v) { in_.I32(v); }
+    void Bool(bool& v) {
+        std::uint32_t raw = 0;
+        in_.U32(raw);
+        canonical_ = canonical_ && raw <= 1;
+        v = raw != 0;
+    }
+    void Text(std::string& v) { in_.Text(v); }
+    void Block(Bytes& v) { in_.Block(v); }
+
+    bool canonical() const { return in_.ok() && canonical_; }
+
+private:
+    core::RecordReader in_;
+    bool canonical_ = true;
+};
+
 // A settings record may hold a truth value as any non-zero word and may run on
-// past its fields; what is written back is the record's fixed point.
+// past its fields. Held canonically, it writes back as the bytes it was read
+// from, up to the end of its fields; in any case what is written back is a
+// fixed point: read and written once more, it does not change.
 template <class Settings>
 Outcome ReadSettingsBack(const Bytes& input) {
     const std::optional<Settings> read = core::ReadSettingsRecord<Settings>(input);
     if (!read) return Outcome::kRefused;
-    const std::uint32_t version = static_cast<std::uint32_t>(input[0] | input[1] << 8 | input[2] << 16) |
-                                  static_cast<std::uint32_t>(input[3]) << 24;
+    std::uint32_t version = 0;
+    CanonicalCheck check(input);
+    check.U32(version);
+    Settings walked;
+    walked.VisitFields(check, version);
+
     const Bytes once = core::WriteSettingsRecord(*read, version);
     if (once.size() > input.size()) return Outcome::kUnsound;
+    if (check.canonical() && !std::equal(once.begin(), once.end(), input.begin())) return Outcome::kUnsound;
     const std::optional<Settings> again = core::ReadSettingsRecord<Settings>(once);
     if (!again || core::WriteSettingsRecord(*again, version) != once) return Outcome::kUnsound;
     return Outcome::kRead;
 }
 
-// The face name ends at its first zero; bytes after it are no part of the font.
+// The face name ends at its first zero; bytes after it are no part of the
+// font. A face name held the way the writer writes it (at most 31 bytes, zeros
+// to the end of its field) writes back exactly.
 inline Outcome ReadFontBack(const Bytes& input) {
     const std::optional<core::FontRecord> font = core::ReadFontRecord(input);
     if (!font) return Outcome::kRefused;
     const Bytes once = core::WriteFontRecord(*font);
-    if (once.size() != input.size() || !std::equal(once.begin(), once.begin() + 28, input.begin()))
+    constexpr std::size_t kFaceAt = core::kLogFontSize - core::kFaceNameSize;
+    const bool canonicalFace = font->faceName.size() < core::kFaceNameSize &&
+                               std::all_of(input.begin() + static_cast<std::ptrdiff_t>(kFaceAt + font->faceName.size()),
+                                           input.end(), [](std::uint8_t b) { return b == 0; });
+    if (once.size() != input.size() || !std::equal(once.begin(), once.begin() + kFaceAt, input.begin()))
         return Outcome::kUnsound;
+    if (canonicalFace && once != input) return Outcome::kUnsound;
     const std::optional<core::FontRecord> again = core::ReadFontRecord(once);
     return again && core::WriteFontRecord(*again) == once ? Outcome::kRead : Outcome::kUnsound;
 }
