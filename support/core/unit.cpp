@@ -1,24 +1,25 @@
 #include "unit.h"
 
 #include <cstring>
+#include <optional>
 
 #include "loaded_window.h"
+#include "../format/byte_set.h"
+#include "../format/cursor_file.h"
 
 namespace core {
 
 Bytes ByteSetOf(PropertyValue value) {
+    // A bare pointer: its length word is all there is to bound it by.
     const auto* record = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(value.low));
     if (record == nullptr) return {};
     std::uint32_t length = 0;
-    std::memcpy(&length, record + 4, sizeof length);
-    return Bytes(record + 8, record + 8 + length);
+    std::memcpy(&length, record + kByteSetLengthAt, sizeof length);
+    return Bytes(record + kByteSetHeaderSize, record + kByteSetHeaderSize + length);
 }
 
 PropertyValue ByteSetValue(const Bytes& bytes, Bytes& holder) {
-    ByteWriter out;
-    out.WriteU32(1);
-    out.WriteBlock(bytes);
-    holder = out.Take();
+    holder = WriteByteSet(bytes);
     return {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(holder.data())), 0};
 }
 
@@ -56,22 +57,11 @@ void Unit::ApplyMousePointer() {
                                             IDC_SIZEALL, IDC_HAND};
         if (code < sizeof kStandard / sizeof kStandard[0] && kStandard[code] != nullptr)
             sharedCursor_ = LoadCursorW(nullptr, kStandard[code]);
-    } else if (data.size() > 6 && data[0] == 0 && data[1] == 0 && data[2] == 2) {
+    } else if (const std::optional<CursorImage> image = ReadCursorImage(data)) {
         // Cursor-file data: the first image, its hot spot before its bitmap.
-        std::uint32_t size = 0;
-        std::uint32_t offset = 0;
-        if (data.size() >= 22) {
-            std::memcpy(&size, &data[14], 4);
-            std::memcpy(&offset, &data[18], 4);
-        }
-        if (offset >= 22 && size > 0 && offset + size <= data.size()) {
-            Bytes resource(4 + size);
-            std::memcpy(&resource[0], &data[10], 2);  // hot spot x
-            std::memcpy(&resource[2], &data[12], 2);  // hot spot y
-            std::memcpy(&resource[4], &data[offset], size);
-            ownedCursor_.reset(reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
-                resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR)));
-        }
+        Bytes resource = image->Resource();
+        ownedCursor_.reset(reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
+            resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR)));
     }
     if (hwnd_ != nullptr) {
         POINT p{};

@@ -2,6 +2,19 @@
 
 namespace core {
 
+bool ByteReader::ReadU8(std::uint8_t& out) {
+    if (Remaining() < 1) return false;
+    out = data_[pos_++];
+    return true;
+}
+
+bool ByteReader::ReadU16(std::uint16_t& out) {
+    if (Remaining() < 2) return false;
+    out = static_cast<std::uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+    pos_ += 2;
+    return true;
+}
+
 bool ByteReader::ReadU32(std::uint32_t& out) {
     if (Remaining() < 4) return false;
     const std::uint8_t* p = data_ + pos_;

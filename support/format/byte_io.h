@@ -16,6 +16,8 @@ public:
     ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     explicit ByteReader(const Bytes& bytes) : ByteReader(bytes.data(), bytes.size()) {}
 
+    bool ReadU8(std::uint8_t& out);
+    bool ReadU16(std::uint16_t& out);
     bool ReadU32(std::uint32_t& out);
     bool ReadI32(std::int32_t& out);
     // A length-prefixed block: DWORD length, then that many bytes.

@@ -323,6 +323,55 @@ TEST_F(ProgramBox, AMousePointerOfItsOwnReplacesTheHand) {
     EXPECT_EQ(ShownCursor(), LoadCursorW(nullptr, IDC_HAND));
 }
 
+// A cursor file of one 32 x 32 monochrome image, hot spot (5, 7): header,
+// entry, then the image's DIB (header, two palette colours, XOR bits, AND mask).
+std::vector<std::uint8_t> CursorFileData() {
+    std::vector<std::uint8_t> file;
+    auto put = [&file](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    constexpr std::uint32_t kImageSize = 40 + 8 + 128 + 128;
+    put(0, 2), put(2, 2), put(1, 2);                              // reserved, cursor, one image
+    put(32, 1), put(32, 1), put(0, 1), put(0, 1), put(5, 2), put(7, 2), put(kImageSize, 4), put(22, 4);
+    put(40, 4), put(32, 4), put(64, 4), put(1, 2), put(1, 2);     // BITMAPINFOHEADER, height doubled, 1 bit
+    for (int i = 0; i < 6; ++i) put(0, 4);
+    put(0x000000, 4), put(0xFFFFFF, 4);                           // palette: black, white
+    for (int row = 0; row < 32; ++row) put(row % 2 ? 0xFFFFFFFFu : 0, 4);  // XOR bits: stripes
+    for (int row = 0; row < 32; ++row) put(0, 4);                 // AND mask: every pixel shown
+    return file;
+}
+
+TEST_F(ProgramBox, CursorFileDataMakesThePointerAndDamagedDataMakesNone) {
+    static std::vector<std::uint8_t> set;
+    auto pointerData = [](const std::vector<std::uint8_t>& data) {
+        set = {1, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) set.push_back(static_cast<std::uint8_t>(data.size() >> (8 * i)));
+        set.insert(set.end(), data.begin(), data.end());
+        Write(kBox, rt::kPropMousePointer, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(set.data())));
+    };
+    pointerData(CursorFileData());
+    PointAtBox(kBox);
+    const HCURSOR own = ShownCursor();
+    EXPECT_NE(own, nullptr);
+    EXPECT_NE(own, LoadCursorW(nullptr, IDC_HAND));
+    PointAtWindow({300, 300}, kBox);
+
+    // An image size that wraps past the end of a 24-byte block, and a type word
+    // whose low byte alone is 2: no pointer of its own, so the hand again.
+    std::vector<std::uint8_t> wrapping = CursorFileData();
+    wrapping.resize(24);
+    const std::uint8_t hugeSizeAt25[8] = {0xFD, 0xFF, 0xFF, 0xFF, 25, 0, 0, 0};
+    std::copy(hugeSizeAt25, hugeSizeAt25 + 8, wrapping.begin() + 14);
+    std::vector<std::uint8_t> wideType = CursorFileData();
+    wideType[3] = 1;
+    for (const auto& damaged : {wrapping, wideType}) {
+        pointerData(damaged);
+        PointAtBox(kBox);
+        EXPECT_EQ(ShownCursor(), LoadCursorW(nullptr, IDC_HAND));
+        PointAtWindow({300, 300}, kBox);
+    }
+}
+
 TEST_F(ProgramBox, IsNoFocusCandidate) {
     EXPECT_FALSE(BoxOf(kBox).TakesFocus());
     for (core::Unit* unit : Window().FocusCandidates()) EXPECT_NE(unit->id(), kBox);
