@@ -10,13 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace assets {
-// Defined in the sources that embed_file() generates from viewer/assets/.
-extern const unsigned char window_icon[];
-extern const std::size_t window_icon_size;
-extern const unsigned char tray_picture[];
-extern const std::size_t tray_picture_size;
-}  // namespace assets
+#include "tests/native/embedded_assets.h"
 
 namespace {
 

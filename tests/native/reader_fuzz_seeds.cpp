@@ -8,13 +8,7 @@
 #include "format_readers.h"
 #include "tools/utf8_to_gbk.h"
 #include "viewer/program_template.h"
-
-namespace assets {
-extern const unsigned char window_icon[];
-extern const std::size_t window_icon_size;
-extern const unsigned char tray_picture[];
-extern const std::size_t tray_picture_size;
-}  // namespace assets
+#include "tests/native/embedded_assets.h"
 
 namespace {
 

@@ -20,11 +20,7 @@
 #include "tools/utf8_to_gbk.h"
 #include "viewer/main_window.h"
 #include "viewer/program_template.h"
-
-namespace assets {
-extern const unsigned char window_icon[];
-extern const std::size_t window_icon_size;
-}  // namespace assets
+#include "tests/native/embedded_assets.h"
 
 namespace {
 
