@@ -50,11 +50,12 @@ T Percentile(std::vector<T> values, double fraction) {
 
 }  // namespace
 
-// Counted, so that the figures show what a tick allocates.
+// Counted, so that the figures show what a tick allocates. Built without
+// exceptions, as the program is: no memory ends the process.
 void* operator new(std::size_t size) {
     ++allocationCount;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    std::abort();
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -26,7 +26,7 @@ repo=$PWD
 
 readonly caption="Quorvane电视直播"
 readonly screen_size=1280x1024
-readonly pairs=${BENCH_PAIRS:-7}
+readonly pairs=${BENCH_PAIRS:-11}
 readonly idle_seconds=${BENCH_IDLE_SECONDS:-60}
 readonly settle_seconds=5
 readonly ticks=${BENCH_TICKS:-2000}
@@ -175,6 +175,11 @@ for ((i = 0; i < pairs; i++)); do
 done
 program_start=$(printf '%s\n' "${program_starts[@]}" | median)
 bare_start=$(printf '%s\n' "${bare_starts[@]}" | median)
+# The ratio within each pair, whose two runs are close in time, is steadier than the
+# ratio of the medians when the machine is busy with other work.
+pair_ratio=$(for ((i = 0; i < pairs; i++)); do
+    awk -v a="${program_starts[i]}" -v b="${bare_starts[i]}" 'BEGIN {printf "%.4f\n", a / b}'
+done | median)
 
 # ---- idle CPU and memory, side by side ----
 
@@ -240,6 +245,7 @@ echo
 echo "| figure | quorvane | bare host | program / bare | target |"
 echo "|---|---|---|---|---|"
 echo "| start to first shown window, median of $pairs pairs (ms) | $program_start | $bare_start | $(ratio "$program_start" "$bare_start") | <= 1.05x |"
+echo "| start, median of the $pairs ratios within a pair | | | $(awk -v r="$pair_ratio" 'BEGIN {printf "%.2fx", r}') | <= 1.05x |"
 echo "| idle CPU per minute, /proc/PID/stat utime+stime (ms) | $program_cpu | $bare_cpu | $(ratio "$program_cpu" "$bare_cpu") | <= 1.1x |"
 echo "| idle CPU per minute, threads' schedstat (ms) | $program_cpu_ns | $bare_cpu_ns | $(ratio "$program_cpu_ns" "$bare_cpu_ns") | <= 1.1x |"
 echo "| working set, VmRSS (KB) | $program_rss | $bare_rss | +$((program_rss - bare_rss)) KB | <= +1024 KB |"
