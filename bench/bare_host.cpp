@@ -206,6 +206,8 @@ HWND Child(const wchar_t* className, HWND parent, const RECT& place) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LARGE_INTEGER entered;
+    QueryPerformanceCounter(&entered);
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc < 2) return 2;
@@ -245,13 +247,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SetTimer(window.get(), kTickTimer, kTickInterval, nullptr);
     ShowWindow(window.get(), SW_SHOW);
     SetForegroundWindow(window.get());
+    const double startUs = bench::MicrosecondsSince(entered);
 
     int result = 0;
     if (timing) {
         bench::SettleFor(1000);
         KillTimer(window.get(), kTickTimer);
         const int ticks = _wtoi(argv[3]);
-        const bench::TickFigures figures = bench::TimeTicks(window.get(), kTickTimer, ticks);
+        bench::TickFigures figures = bench::TimeTicks(window.get(), kTickTimer, ticks);
+        figures.startUs = startUs;
         result = bench::WriteFigures(argv[4], figures) ? 0 : 1;
         DestroyWindow(window.release());
     }

@@ -29,9 +29,12 @@ HWND UnitWindow(rt::UnitId id) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+    LARGE_INTEGER entered;
+    QueryPerformanceCounter(&entered);
     const int ticks = std::atoi(argv[1]);
     rt::StartRuntime();
     rt::LoadStartupWindow(viewer::kStartupWindowId);
+    const double startUs = bench::MicrosecondsSince(entered);
     bench::SettleFor(1000);
 
     HWND timer1 = UnitWindow(viewer::kTimer1);
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
     KillTimer(timer1, core::TimerUnit::kTimerId);
     KillTimer(timer2, core::TimerUnit::kTimerId);
 
-    const bench::TickFigures figures = bench::TimeTicks(timer1, core::TimerUnit::kTimerId, ticks);
+    bench::TickFigures figures = bench::TimeTicks(timer1, core::TimerUnit::kTimerId, ticks);
+    figures.startUs = startUs;
     wchar_t path[MAX_PATH] = {};
     MultiByteToWideChar(CP_ACP, 0, argv[2], -1, path, MAX_PATH);
     const bool written = bench::WriteFigures(path, figures);

@@ -62,6 +62,12 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace bench {
 
+double MicrosecondsSince(LARGE_INTEGER from) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return Microseconds(from, Now(), frequency);
+}
+
 void SettleFor(DWORD milliseconds) {
     const ULONGLONG until = GetTickCount64() + milliseconds;
     MSG message{};
@@ -102,6 +108,7 @@ bool WriteFigures(const wchar_t* path, const TickFigures& figures) {
     FILE* out = _wfopen(path, L"wb");
     if (out == nullptr) return false;
     std::fprintf(out, "ticks %u\n", static_cast<unsigned>(figures.whole.size()));
+    std::fprintf(out, "start_us %.0f\n", figures.startUs);
     std::fprintf(out, "tick_median_us %.1f\ntick_p99_us %.1f\n", Percentile(figures.whole, 0.5),
                  Percentile(figures.whole, 0.99));
     std::fprintf(out, "dispatch_median_us %.1f\ndispatch_p99_us %.1f\n", Percentile(figures.dispatch, 0.5),

@@ -17,7 +17,11 @@ struct TickFigures {
     std::vector<double> paint;       // µs: the paint messages alone
     std::vector<long> allocations;   // operator new calls in one tick
     int paintMessages = 0;           // over all ticks
+    double startUs = 0;              // µs from the program's entry point to its window shown
 };
+
+// µs since `from` (a QueryPerformanceCounter reading).
+double MicrosecondsSince(LARGE_INTEGER from);
 
 // Handles every message for `milliseconds` (the browser control's start-up among them).
 void SettleFor(DWORD milliseconds);

@@ -192,7 +192,8 @@ sleep "$settle_seconds"
 
 stat_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 sched_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
-rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+rss_ms() { awk -v us="$1" 'BEGIN {if (us != "") printf "%.1f", us / 1000}'; }
+kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
 program_ticks0=$(stat_ticks "$program_pid")
 bare_ticks0=$(stat_ticks "$bare_pid")
@@ -233,6 +234,7 @@ figure() { sed -n "s/^$2 //p" "$1" 2>/dev/null || true; }
 # ---- the table ----
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2fx", a / b; else print "-"}'; }
+ms() { awk -v us="$1" 'BEGIN {if (us != "") printf "%.1f", us / 1000}'; }
 kb() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 program_size=$(kb "$program")
 bare_size=$(kb "$bare")
@@ -246,6 +248,7 @@ echo "| figure | quorvane | bare host | program / bare | target |"
 echo "|---|---|---|---|---|"
 echo "| start to first shown window, median of $pairs pairs (ms) | $program_start | $bare_start | $(ratio "$program_start" "$bare_start") | <= 1.05x |"
 echo "| start, median of the $pairs ratios within a pair | | | $(awk -v r="$pair_ratio" 'BEGIN {printf "%.2fx", r}') | <= 1.05x |"
+echo "| of the start: entry point to window shown, in process (ms) | $(ms "$(figure "$tp" start_us)") | $(ms "$(figure "$tb" start_us)") | $(ratio "$(figure "$tp" start_us)" "$(figure "$tb" start_us)") | |"
 echo "| idle CPU per minute, /proc/PID/stat utime+stime (ms) | $program_cpu | $bare_cpu | $(ratio "$program_cpu" "$bare_cpu") | <= 1.1x |"
 echo "| idle CPU per minute, threads' schedstat (ms) | $program_cpu_ns | $bare_cpu_ns | $(ratio "$program_cpu_ns" "$bare_cpu_ns") | <= 1.1x |"
 echo "| working set, VmRSS (KB) | $program_rss | $bare_rss | +$((program_rss - bare_rss)) KB | <= +1024 KB |"
