@@ -27,7 +27,7 @@ repo=$PWD
 readonly caption="Quorvane电视直播"
 readonly screen_size=1280x1024
 readonly pairs=${BENCH_PAIRS:-11}
-readonly idle_seconds=${BENCH_IDLE_SECONDS:-60}
+readonly idle_seconds=${BENCH_IDLE_SECONDS:-120}
 readonly settle_seconds=5
 readonly ticks=${BENCH_TICKS:-2000}
 readonly window_timeout=30 # seconds
@@ -192,8 +192,7 @@ sleep "$settle_seconds"
 
 stat_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 sched_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
-rss_ms() { awk -v us="$1" 'BEGIN {if (us != "") printf "%.1f", us / 1000}'; }
-kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
 program_ticks0=$(stat_ticks "$program_pid")
 bare_ticks0=$(stat_ticks "$bare_pid")
