@@ -11,14 +11,17 @@
 #   start       from launching the Wine process on the Linux side to its window being
 #               mapped and viewable on the X screen (polled with xwininfo), median of
 #               BENCH_PAIRS pairs, the order within a pair alternating; the Wine session
-#               is kept up in between, so its own start-up is not counted;
+#               is kept up in between, so its own start-up is not counted; and, from one
+#               run of each, the part from the program's entry point to its window shown
+#               (QueryPerformanceCounter, in process);
 #   idle CPU    both running side by side for BENCH_IDLE_SECONDS after a settling time,
 #               utime + stime of each one's Wine process (/proc/PID/stat, 10 ms steps),
 #               and on-CPU time of its threads (/proc/PID/task/*/schedstat, ns);
 #   memory      VmRSS of each Wine process at the end of that time;
 #   tick        one 500 ms timer tick in process (bench/tick_timing.h), BENCH_TICKS ticks:
 #               the program's through its runtime (bench/tick_bench.exe), the bare
-#               host's through its own window procedure;
+#               host's through its own window procedure; the timer message and the
+#               repaints it causes, apart, and the operator new calls of a tick;
 #   file size   of build/win32/viewer/quorvane.exe and of the bare host.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
