@@ -9,7 +9,7 @@
 # program is built for it as bench/quorvane_bench.exe; the same code as quorvane.exe
 # with another address). Figures:
 #   start       from launching the Wine process on the Linux side to its window being
-#               mapped and viewable on the X screen (polled with xwininfo), median of
+#               mapped on the X screen (bench/window_watch.py, on X events), median of
 #               BENCH_PAIRS pairs, the order within a pair alternating; the Wine session
 #               is kept up in between, so its own start-up is not counted; and, from one
 #               run of each, the part from the program's entry point to its window shown
@@ -140,22 +140,21 @@ stop() {
     for ((i = 0; i < 100; i++)); do viewable_window >/dev/null || break; sleep 0.05; done
 }
 
-# Milliseconds from launch to a viewable window.
+# Milliseconds from launch to the program's window mapped, as window_watch.py sees it.
 time_start() {
-    local started now pid
-    started=$(date +%s%N)
+    local started mapped="" pid
+    coproc watch { exec python3 bench/window_watch.py "$(basename "$1")" "$window_timeout"; }
+    read -r _ <&"${watch[0]}" # listening
+    started=${EPOCHREALTIME/./}
     launch "$@"
     pid=${launched[-1]}
-    while ! viewable_window >/dev/null; do
-        if ! kill -0 "$pid" 2>/dev/null || (($(date +%s%N) - started > window_timeout * 1000000000)); then
-            echo "bench: no window from $1" >&2
-            stop "$pid"
-            return 1
-        fi
-    done
-    now=$(date +%s%N)
+    read -r mapped <&"${watch[0]}" || true
     stop "$pid"
-    echo $(((now - started) / 1000000))
+    if [[ ! $mapped =~ ^[0-9]+$ ]]; then
+        echo "bench: no window from $1" >&2
+        return 1
+    fi
+    echo $(((mapped / 1000 - started) / 1000))
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -178,6 +177,9 @@ for ((i = 0; i < pairs; i++)); do
 done
 program_start=$(printf '%s\n' "${program_starts[@]}" | median)
 bare_start=$(printf '%s\n' "${bare_starts[@]}" | median)
+# The fastest run is the one least held up by whatever else the machine does.
+program_fastest=$(printf '%s\n' "${program_starts[@]}" | sort -n | head -n 1)
+bare_fastest=$(printf '%s\n' "${bare_starts[@]}" | sort -n | head -n 1)
 # The ratio within each pair, whose two runs are close in time, is steadier than the
 # ratio of the medians when the machine is busy with other work.
 pair_ratio=$(for ((i = 0; i < pairs; i++)); do
@@ -250,6 +252,7 @@ echo "| figure | quorvane | bare host | program / bare | target |"
 echo "|---|---|---|---|---|"
 echo "| start to first shown window, median of $pairs pairs (ms) | $program_start | $bare_start | $(ratio "$program_start" "$bare_start") | <= 1.05x |"
 echo "| start, median of the $pairs ratios within a pair | | | $(awk -v r="$pair_ratio" 'BEGIN {printf "%.2fx", r}') | <= 1.05x |"
+echo "| start, fastest of $pairs (ms) | $program_fastest | $bare_fastest | $(ratio "$program_fastest" "$bare_fastest") | |"
 echo "| of the start: entry point to window shown, in process (ms) | $(ms "$(figure "$tp" start_us)") | $(ms "$(figure "$tb" start_us)") | $(ratio "$(figure "$tp" start_us)" "$(figure "$tb" start_us)") | |"
 echo "| idle CPU per minute, /proc/PID/stat utime+stime (ms) | $program_cpu | $bare_cpu | $(ratio "$program_cpu" "$bare_cpu") | <= 1.1x |"
 echo "| idle CPU per minute, threads' schedstat (ms) | $program_cpu_ns | $bare_cpu_ns | $(ratio "$program_cpu_ns" "$bare_cpu_ns") | <= 1.1x |"
