@@ -149,6 +149,7 @@ time_start() {
     launch "$@"
     pid=${launched[-1]}
     read -r mapped <&"${watch[0]}" || true
+    wait "$watch_PID" 2>/dev/null || true
     stop "$pid"
     if [[ ! $mapped =~ ^[0-9]+$ ]]; then
         echo "bench: no window from $1" >&2

@@ -59,7 +59,7 @@ void Runtime::Start(const rt::ProgramImage& image) {
         oleInitialised_ = true;
     }
     EnterExecutableFolder();
-    hiddenOwner_.reset(CreateHiddenOwner());
+    hiddenOwner_.reset();
     uiThread_ = GetCurrentThreadId();
 
     ConnectCoreLibrary();
@@ -76,6 +76,11 @@ void Runtime::RegisterExitRoutine(void (*routine)()) {
 }
 
 void Runtime::RegisterUnitType(UnitDataType type, UnitFactory factory) { unitTypes_[type] = factory; }
+
+HWND Runtime::hiddenOwner() {
+    if (!hiddenOwner_) hiddenOwner_.reset(CreateHiddenOwner());
+    return hiddenOwner_.get();
+}
 
 UnitFactory Runtime::FactoryFor(UnitDataType type) const {
     const auto it = unitTypes_.find(type);

@@ -49,7 +49,10 @@ public:
     void OnWindowDestroyed();
     bool AnyWindowAlive() const;
 
-    HWND hiddenOwner() const { return hiddenOwner_.get(); }
+    // The owner of windows that have no taskbar button; made when a window first
+    // needs it, so that a run whose windows all have one makes no such window
+    // (each window made costs start-up time).
+    HWND hiddenOwner();
     // The thread StartRuntime ran on: every window, unit and handler lives on it.
     DWORD uiThread() const { return uiThread_; }
     HANDLE heap() const { return heap_; }
