@@ -14,7 +14,11 @@ constexpr wchar_t kHyperLinkerClass[] = L"QuorvaneHyperLinker";
 constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
 static_assert(kCaptionFormat == 0x925);
 
-void Invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+// A hidden window keeps no update region, and is painted whole when it is
+// shown: marking it would be a round trip to the window system for nothing.
+void Invalidate(HWND hwnd) {
+    if (IsWindowVisible(hwnd)) InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 }  // namespace
 

@@ -19,7 +19,11 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kHimetricPerInch = 2540;
 
-void Invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+// A hidden window keeps no update region, and is painted whole when it is
+// shown: marking it would be a round trip to the window system for nothing.
+void Invalidate(HWND hwnd) {
+    if (IsWindowVisible(hwnd)) InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 // The colours of a gradient that are not "no colour", first to last.
 std::vector<COLORREF> GradientStops(std::uint32_t first, std::uint32_t second, std::uint32_t third) {

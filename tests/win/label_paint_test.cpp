@@ -153,6 +153,7 @@ enum OwnLabel : rt::UnitId {
     kOutOfRange,
     kRaisedSunkenFrame,
     kTabStop,
+    kHidden,
 };
 
 struct OwnLabelSetup {
@@ -246,6 +247,11 @@ std::vector<OwnLabelSetup> OwnLabelSetups() {
     setups.push_back({kRaisedSunkenFrame, {520, 180, 100, 40}, raisedSunken});
 
     setups.push_back({kTabStop, {10, 230, 100, 30}, core::LabelSettings{}, core::kFlagVisible | core::kFlagTabStop});
+
+    core::LabelSettings hidden;
+    hidden.caption.clear();
+    hidden.backColor = kWhite;
+    setups.push_back({kHidden, {520, 230, 100, 40}, hidden, 0});
     return setups;
 }
 
@@ -606,6 +612,22 @@ TEST_F(OwnLabels, RepaintsLeaveNoDrawingObjectsBehind) {
     }
     Write(kGradients, core::kLabelGradientBackStyle, 0);
     Write(kEffects, core::kLabelTextEffect, core::kTextEffectNone);
+}
+
+// A hidden label has nothing to repaint; once shown it is drawn whole, as last written.
+TEST_F(OwnLabels, WritesWhileHiddenShowOnceTheLabelIsShown) {
+    HWND h = UnitWindow(kHidden);
+    ASSERT_FALSE(IsWindowVisible(h));
+    Write(kHidden, core::kLabelBackColor, kMagenta);
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(h, &update, FALSE));
+    Write(kHidden, rt::kPropVisible, 1);
+    Settle();
+    EXPECT_EQ(Shot(kHidden).Count(kMagenta), 100 * 40);
+    Write(kHidden, core::kLabelBackColor, kGreen);
+    Settle();
+    EXPECT_EQ(Shot(kHidden).Count(kGreen), 100 * 40) << "and repainted on a write once shown";
+    Write(kHidden, rt::kPropVisible, 0);
 }
 
 TEST_F(OwnLabels, ALabelWithTheTabStopFlagIsStillNoFocusCandidate) {
