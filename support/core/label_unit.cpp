@@ -54,6 +54,9 @@ TRIVERTEX Vertex(LONG x, LONG y, COLORREF c) {
     return v;
 }
 
+// Gradients are filled by gdi32's GdiGradientFill, which msimg32's GradientFill
+// only forwards to: the program then loads one library fewer at start.
+
 // Bands along one axis, one band between each two neighbouring stops.
 void FillLinearGradient(HDC dc, const RECT& area, const std::vector<COLORREF>& stops, bool vertical) {
     const int bands = static_cast<int>(stops.size()) - 1;
@@ -64,7 +67,7 @@ void FillLinearGradient(HDC dc, const RECT& area, const std::vector<COLORREF>& s
         TRIVERTEX v[2] = {vertical ? Vertex(area.left, from, stops[i]) : Vertex(from, area.top, stops[i]),
                           vertical ? Vertex(area.right, to, stops[i + 1]) : Vertex(to, area.bottom, stops[i + 1])};
         GRADIENT_RECT piece{0, 1};
-        GradientFill(dc, v, 2, &piece, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+        GdiGradientFill(dc, v, 2, &piece, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
     }
 }
 
@@ -89,7 +92,7 @@ void FillDiagonalGradient(HDC dc, const RECT& area, const std::vector<COLORREF>&
         v[3] = Vertex(area.left, area.bottom, end);
     }
     GRADIENT_TRIANGLE halves[2] = {{0, 1, 2}, {1, 2, 3}};
-    GradientFill(dc, v, 4, halves, 2, GRADIENT_FILL_TRIANGLE);
+    GdiGradientFill(dc, v, 4, halves, 2, GRADIENT_FILL_TRIANGLE);
 }
 
 using PicturePtr = Microsoft::WRL::ComPtr<IPicture>;
