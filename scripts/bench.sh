@@ -21,7 +21,9 @@
 #   tick        one 500 ms timer tick in process (bench/tick_timing.h), BENCH_TICKS ticks:
 #               the program's through its runtime (bench/tick_bench.exe), the bare
 #               host's through its own window procedure; the timer message and the
-#               repaints it causes, apart, and the operator new calls of a tick;
+#               repaints it causes, apart, and the operator new calls of a tick; in
+#               BENCH_TICK_ROUNDS rounds of each, in alternating order, the median of
+#               the rounds' figures (the in-process part of the start comes from them too);
 #   file size   of build/win32/viewer/quorvane.exe and of the bare host.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -33,6 +35,7 @@ readonly pairs=${BENCH_PAIRS:-11}
 readonly idle_seconds=${BENCH_IDLE_SECONDS:-120}
 readonly settle_seconds=5
 readonly ticks=${BENCH_TICKS:-2000}
+readonly tick_rounds=${BENCH_TICK_ROUNDS:-5}
 readonly window_timeout=30 # seconds
 
 bash scripts/install-deps.sh
@@ -225,16 +228,34 @@ bare_cpu_ns=$(per_minute_ns $((bare_ns1 - bare_ns0)))
 
 # ---- one tick, in process ----
 
-echo "bench: $ticks ticks in process" >&2
+echo "bench: $ticks ticks in process, $tick_rounds rounds of each" >&2
 winpath() { echo "Z:${1//\//\\}"; }
-rm -f "$work/tick-program.txt" "$work/tick-bare.txt"
-launch "$tick_bench" "$ticks" "$(winpath "$work/tick-program.txt")"
-wait "${launched[-1]}" || echo "bench: tick_bench ended with status $?" >&2
-unset 'launched[-1]'
-launch "$bare" "$url" --ticks "$ticks" "$(winpath "$work/tick-bare.txt")"
-wait "${launched[-1]}" || echo "bench: bare_host --ticks ended with status $?" >&2
-unset 'launched[-1]'
-figure() { sed -n "s/^$2 //p" "$1" 2>/dev/null || true; }
+rm -f "$work"/tick-program.*.txt "$work"/tick-bare.*.txt
+run_ticks_program() {
+    launch "$tick_bench" "$ticks" "$(winpath "$work/tick-program.$1.txt")"
+    wait "${launched[-1]}" || echo "bench: tick_bench ended with status $?" >&2
+    unset 'launched[-1]'
+}
+run_ticks_bare() {
+    launch "$bare" "$url" --ticks "$ticks" "$(winpath "$work/tick-bare.$1.txt")"
+    wait "${launched[-1]}" || echo "bench: bare_host --ticks ended with status $?" >&2
+    unset 'launched[-1]'
+}
+# Rounds in alternating order, so that neither program always runs first after the
+# idle phase's programs have gone; each figure is the median of the rounds' figures.
+for ((round = 0; round < tick_rounds; round++)); do
+    if ((round % 2 == 0)); then
+        run_ticks_program "$round"
+        run_ticks_bare "$round"
+    else
+        run_ticks_bare "$round"
+        run_ticks_program "$round"
+    fi
+done
+figure() {
+    local file
+    for file in "$1".*.txt; do sed -n "s/^$2 //p" "$file" 2>/dev/null; done | median
+}
 
 # ---- the table ----
 
@@ -243,8 +264,8 @@ ms() { awk -v us="$1" 'BEGIN {if (us != "") printf "%.1f", us / 1000}'; }
 kb() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 program_size=$(kb "$program")
 bare_size=$(kb "$bare")
-tp=$work/tick-program.txt
-tb=$work/tick-bare.txt
+tp=$work/tick-program
+tb=$work/tick-bare
 
 echo
 echo "Benchmarks, $(date -u +%Y-%m-%d), build type $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"), screen $screen_size"
@@ -265,4 +286,4 @@ echo "| of a tick: timer message, median (µs) | $(figure "$tp" dispatch_median_
 echo "| of a tick: its repaints, median (µs) | $(figure "$tp" paint_median_us) | $(figure "$tb" paint_median_us) | | |"
 echo "| of a tick: paint messages / operator new calls | $(figure "$tp" paints_per_tick) / $(figure "$tp" allocations_median) | $(figure "$tb" paints_per_tick) / $(figure "$tb" allocations_median) | | |"
 echo
-echo "Starts (ms), program: ${program_starts[*]}; bare host: ${bare_starts[*]}. Ticks timed: $(figure "$tp" ticks) and $(figure "$tb" ticks)."
+echo "Starts (ms), program: ${program_starts[*]}; bare host: ${bare_starts[*]}. Ticks timed: $(figure "$tp" ticks) and $(figure "$tb" ticks) in each of $tick_rounds rounds."
