@@ -36,6 +36,24 @@ void PutDword(Bytes& b, std::size_t at, std::uint32_t v) {
     PutWord(b, at + 2, static_cast<std::uint16_t>(v >> 16));
 }
 
+// One damaged field of a fixture: `value` written over the `width` (1, 2 or
+// 4) bytes at `at`.
+struct Damage {
+    const char* what;
+    std::size_t at;
+    int width;
+    std::uint32_t value;
+};
+Bytes Damaged(Bytes file, const Damage& d) {
+    if (d.width == 1)
+        file[d.at] = static_cast<std::uint8_t>(d.value);
+    else if (d.width == 2)
+        PutWord(file, d.at, static_cast<std::uint16_t>(d.value));
+    else
+        PutDword(file, d.at, d.value);
+    return file;
+}
+
 // ---- Cursor-file data -----------------------------------------------------
 
 // A cursor file of one image: header, one entry (hot spot 3, 5), then the
@@ -82,13 +100,7 @@ TEST(CursorFile, RefusesAnImageSizeThatWrapsPastTheEnd) {
 }
 
 TEST(CursorFile, RefusesHostileHeadersAndEntries) {
-    struct Case {
-        const char* what;
-        std::size_t at;      // where the damage goes
-        int width;           // 2 or 4 bytes
-        std::uint32_t value;
-    };
-    const Case cases[] = {
+    const Damage cases[] = {
         {"reserved word not 0", 0, 2, 1},
         {"reserved word's high byte", 1, 1, 1},
         {"type 1 (icon)", 2, 2, 1},
@@ -105,16 +117,7 @@ TEST(CursorFile, RefusesHostileHeadersAndEntries) {
         {"image size 0xFFFFFFFF", 14, 4, 0xFFFFFFFFu},
         {"image size that wraps with offset 22", 14, 4, 0xFFFFFFEAu},
     };
-    for (const Case& c : cases) {
-        Bytes file = CursorFile({1, 2, 3});
-        if (c.width == 1)
-            file[c.at] = static_cast<std::uint8_t>(c.value);
-        else if (c.width == 2)
-            PutWord(file, c.at, static_cast<std::uint16_t>(c.value));
-        else
-            PutDword(file, c.at, c.value);
-        EXPECT_FALSE(core::ReadCursorImage(file)) << c.what;
-    }
+    for (const Damage& c : cases) EXPECT_FALSE(core::ReadCursorImage(Damaged(CursorFile({1, 2, 3}), c))) << c.what;
 }
 
 TEST(CursorFile, RefusesDataCutAtEveryByte) {
@@ -144,14 +147,8 @@ Bytes IconFile() {
 TEST(IconDirectory, RefusesHostileHeadersAndEntries) {
     ASSERT_TRUE(core::ReadIconDirectory(IconFile()));
     ASSERT_EQ(core::ReadIconDirectory(IconFile())->images.size(), 2u);
-    struct Case {
-        const char* what;
-        std::size_t at;
-        int width;  // 2 or 4 bytes
-        std::uint32_t value;
-    };
     // The second entry is at 22: its size at 30, its offset at 34.
-    const Case cases[] = {
+    const Damage cases[] = {
         {"reserved word not 0", 0, 2, 0x0100},
         {"type word 0x0101", 2, 2, 0x0101},
         {"type word 0x0201", 2, 2, 0x0201},
@@ -167,14 +164,7 @@ TEST(IconDirectory, RefusesHostileHeadersAndEntries) {
         {"second image size that wraps with its offset", 30, 4, 0xFFFFFFFFu - 41},
         {"second image size 0xFFFFFFFF", 30, 4, 0xFFFFFFFFu},
     };
-    for (const Case& c : cases) {
-        Bytes file = IconFile();
-        if (c.width == 2)
-            PutWord(file, c.at, static_cast<std::uint16_t>(c.value));
-        else
-            PutDword(file, c.at, c.value);
-        EXPECT_FALSE(core::ReadIconDirectory(file)) << c.what;
-    }
+    for (const Damage& c : cases) EXPECT_FALSE(core::ReadIconDirectory(Damaged(IconFile(), c))) << c.what;
     const Bytes file = IconFile();
     for (std::size_t length = 0; length < file.size(); ++length)
         EXPECT_FALSE(core::ReadIconDirectory(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length))))
