@@ -1,11 +1,11 @@
 #include "program_template.h"
 
 #include "../support/format/font_record.h"
+#include "../support/format/htmlviewer_settings.h"
 #include "../support/format/hyperlinker_settings.h"
 #include "../support/format/label_settings.h"
 #include "../support/format/timer_settings.h"
 #include "../support/format/window_settings.h"
-#include "../support/format/htmlviewer_settings.h"
 #include "main_window.h"
 
 namespace viewer {

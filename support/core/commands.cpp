@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "icon_maker.h"
-#include "loaded_window.h"
 #include "../format/messages.h"
 #include "../format/random_range.h"
+#include "icon_maker.h"
+#include "loaded_window.h"
 #include "runtime_state.h"
 #include "window_unit.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "../format/window_definition.h"
 #include "runtime_services.h"
 #include "unit.h"
-#include "../format/window_definition.h"
 
 namespace core {
 

@@ -2,9 +2,9 @@
 
 #include "../../runtime/runtime.h"
 
+#include "../format/messages.h"
 #include "commands.h"
 #include "loaded_window.h"
-#include "../format/messages.h"
 #include "runtime_state.h"
 
 namespace rt {

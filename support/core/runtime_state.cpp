@@ -6,9 +6,9 @@
 #include <string>
 
 #include "../format/error_text.h"
-#include "gbk.h"
 #include "../format/messages.h"
 #include "../format/template_codec.h"
+#include "gbk.h"
 #include "window_unit.h"
 
 namespace core {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "../../runtime/runtime.h"
+#include "../format/window_definition.h"
 #include "loaded_window.h"
 #include "runtime_services.h"
 #include "unit.h"
 #include "win_handles.h"
-#include "../format/window_definition.h"
 
 namespace core {
 

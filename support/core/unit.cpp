@@ -3,9 +3,9 @@
 #include <cstring>
 #include <optional>
 
-#include "loaded_window.h"
 #include "../format/byte_set.h"
 #include "../format/cursor_file.h"
+#include "loaded_window.h"
 
 namespace core {
 

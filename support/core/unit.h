@@ -13,8 +13,8 @@
 
 #include "../../runtime/runtime.h"
 #include "../format/settings_record.h"
-#include "win_handles.h"
 #include "../format/window_definition.h"
+#include "win_handles.h"
 
 namespace core {
 

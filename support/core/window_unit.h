@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "../format/window_settings.h"
 #include "tray_icon.h"
 #include "unit.h"
-#include "../format/window_settings.h"
 
 namespace core {
 
