@@ -139,7 +139,10 @@ rt::EventResult Runtime::RaiseEvent(rt::WindowId window, rt::UnitId unit, int ev
 }
 
 bool Runtime::PreTranslate(MSG& message) {
-    if (message.hwnd == nullptr) return false;
+    // Units look at keyboard messages only (key settings, the browser control's
+    // accelerators): timer and paint messages, most of the loop's traffic, go
+    // straight on without a walk over the windows.
+    if (message.hwnd == nullptr || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
     for (const auto& window : windows_) {
         if (!window->IsAlive()) continue;
         HWND top = window->hwnd();

@@ -71,8 +71,9 @@ public:
     virtual bool NeverShown() const { return false; }
     // Labels, hyperlink boxes and timers never take the keyboard focus.
     virtual bool TakesFocus() const { return true; }
-    // Gives the unit the first look at a message meant for its window or a
-    // window within it; true when the unit has handled it.
+    // Gives the unit the first look at a keyboard message (WM_KEYFIRST to
+    // WM_KEYLAST) meant for its window or a window within it; true when the
+    // unit has handled it.
     virtual bool PreTranslateMessage(MSG& /*message*/) { return false; }
     // The common `visible` true: by default SW_SHOW.
     virtual void ShowFromWrite();
