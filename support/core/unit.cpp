@@ -63,17 +63,18 @@ void Unit::ApplyMousePointer() {
         ownedCursor_.reset(reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(
             resource.data(), static_cast<DWORD>(resource.size()), FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR)));
     }
-    if (hwnd_ != nullptr) {
-        POINT p{};
-        GetCursorPos(&p);
-        if (WindowFromPoint(p) != hwnd_) return;
-        if (HasMousePointer()) {
-            SetCursor(ownedCursor_ ? ownedCursor_.get() : sharedCursor_);
-        } else {
-            // No pointer of its own: the shape the unit's type shows, asked for as a move would ask.
-            const LRESULT hit = SendMessageW(hwnd_, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-            SendMessageW(hwnd_, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(hit, WM_MOUSEMOVE));
-        }
+    // Only a window on the screen can be under the pointer: while a window is
+    // built its units are hidden, and the pointer is not asked for at all.
+    if (hwnd_ == nullptr || !IsWindowVisible(hwnd_)) return;
+    POINT p{};
+    GetCursorPos(&p);
+    if (WindowFromPoint(p) != hwnd_) return;
+    if (HasMousePointer()) {
+        SetCursor(ownedCursor_ ? ownedCursor_.get() : sharedCursor_);
+    } else {
+        // No pointer of its own: the shape the unit's type shows, asked for as a move would ask.
+        const LRESULT hit = SendMessageW(hwnd_, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        SendMessageW(hwnd_, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(hit, WM_MOUSEMOVE));
     }
 }
 
