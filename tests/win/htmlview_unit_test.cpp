@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <exdisp.h>
@@ -19,9 +20,12 @@
 #include "support/core/gbk.h"
 #include "support/format/template_codec.h"
 #include "support/htmlview/com_ptr.h"
+#include "support/htmlview/htmlview_library.h"
 #include "support/format/htmlviewer_settings.h"
 #include "support/htmlview/htmlviewer_unit.h"
 #include "support/htmlview/ole_host.h"
+#include "support/htmlview/server_preload.h"
+#include "tests/win/support/child_process.h"
 #include "tests/win/support/http_server.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/windows_probe.h"
@@ -663,9 +667,41 @@ TEST_F(HtmlViewerBox, EverythingIsReleasedWithTheBox) {
     }
 }
 
+// Child role: the control's server is not in a new process, and is loaded
+// once the library is connected, with no box made. Exit 0 then; 1 when it was
+// there from the start, 2 when it never came, 3 when the registry names none.
+int PreloadChild() {
+    const std::wstring server = htmlview::InprocServerFile(CLSID_WebBrowser);
+    if (server.empty()) return 3;
+    if (GetModuleHandleW(server.c_str()) != nullptr) return 1;
+    htmlview::ConnectLibrary();
+    for (int waited = 0; waited < 10000; waited += 10) {
+        if (GetModuleHandleW(server.c_str()) != nullptr) return 0;
+        Sleep(10);
+    }
+    return 2;
+}
+
+TEST(BrowserServer, RegistryNamesAFileThatExistsAndAnUnknownClassNone) {
+    const std::wstring server = htmlview::InprocServerFile(CLSID_WebBrowser);
+    ASSERT_FALSE(server.empty());
+    EXPECT_NE(GetFileAttributesW(server.c_str()), INVALID_FILE_ATTRIBUTES);
+    constexpr CLSID kUnregistered = {0x5d9e0c3a, 0x1f7b, 0x4c2e, {0x9a, 0x41, 0x6b, 0x20, 0x8e, 0x73, 0xd1, 0x05}};
+    EXPECT_TRUE(htmlview::InprocServerFile(kUnregistered).empty());
+}
+
+TEST(BrowserServer, ConnectingTheLibraryLoadsItBeforeAnyBoxIsMade) {
+    ChildProcess child(OwnExecutable(), L"--preload-child");
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.Wait(30000));
+    EXPECT_EQ(child.ExitCode(), 0) << "1: loaded from the start, 2: never loaded, 3: not registered";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--preload-child") return PreloadChild();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
