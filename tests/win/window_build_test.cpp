@@ -10,6 +10,9 @@
 
 #include "support/format/template_codec.h"
 #include "support/core/window_unit.h"
+#include "support/format/label_settings.h"
+#include "support/format/settings_record.h"
+#include "tests/win/support/unit_template.h"
 #include "tests/win/support/runtime_fixture.h"
 #include "tests/win/support/windows_probe.h"
 #include "viewer/main_window.h"
@@ -317,6 +320,42 @@ TEST_F(LinkedUnits, TheLookupEndsOnLinksThatComeBackRound) {
     UnitOf(kLabel2).mutableSettings().linkedUnit = kLabel1;
     const rt::EventHandler* found = core::Runtime::Get().FindEventHandler(kStartupWindow, kLabel1, 0);
     EXPECT_TRUE(found == nullptr || found->plain == &OnLabel2Event);
+}
+
+// ---- stacking within containers ---------------------------------------------
+
+// Windows from the top down among `parent`'s children, as unit ids.
+std::vector<rt::UnitId> StackOf(const core::LoadedWindow& window, HWND parent) {
+    std::vector<rt::UnitId> stack;
+    for (HWND h = GetWindow(parent, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+        for (const auto& unit : window.units())
+            if (unit->hwnd() == h) stack.push_back(unit->id());
+    return stack;
+}
+
+TEST(ContainerStacking, UnitsAreStackedInTemplateOrderInTheWindowAndInEachContainer) {
+    // Moved into their container one after the other, 2 and 3 come out in the
+    // reverse of their template order until the stacking puts them right.
+    constexpr rt::UnitId kHolder = 0x60000001, kFirstHeld = 0x60000002, kSecondHeld = 0x60000003,
+                         kAfterHolder = 0x60000004, kThirdHeld = 0x60000005;
+    const core::Bytes label = core::WriteSettingsRecord(core::LabelSettings{});
+    std::vector<core::UnitDefinition> units = {
+        MakeUnitDefinition(kHolder, rt::kTypeLabel, {0, 0, 300, 200}, core::kFlagVisible, label),
+        MakeUnitDefinition(kFirstHeld, rt::kTypeLabel, {10, 10, 50, 20}, core::kFlagVisible, label),
+        MakeUnitDefinition(kSecondHeld, rt::kTypeLabel, {20, 20, 50, 20}, core::kFlagVisible, label),
+        MakeUnitDefinition(kAfterHolder, rt::kTypeLabel, {0, 210, 300, 20}, core::kFlagVisible, label),
+        MakeUnitDefinition(kThirdHeld, rt::kTypeLabel, {30, 30, 50, 20}, core::kFlagVisible, label),
+    };
+    for (core::UnitDefinition& unit : units)
+        if (unit.unitId != kHolder && unit.unitId != kAfterHolder) unit.container = kHolder;
+    const std::vector<std::uint8_t> bytes = OneWindowTemplate("stacking", {40, 40, 400, 300}, units);
+    const HandlerTable handlers = {{&NoOp, nullptr}};
+
+    core::LoadedWindow& window = StartAndLoad(ImageWith(handlers, bytes));
+    EXPECT_EQ(StackOf(window, window.hwnd()), (std::vector<rt::UnitId>{kHolder, kAfterHolder}));
+    EXPECT_EQ(StackOf(window, window.FindUnit(kHolder)->hwnd()),
+              (std::vector<rt::UnitId>{kFirstHeld, kSecondHeld, kThirdHeld}));
+    EndRun();
 }
 
 }  // namespace
