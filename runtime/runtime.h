@@ -21,8 +21,15 @@ struct EventHandler {
     EventResult (*withArguments)(const ArgumentRecord* args, int count) = nullptr;
 };
 
-// Connects a support library to the runtime (registers its unit types).
-using LibraryConnector = void (*)();
+// A support library as the program hands it over. `prepare`, when there is
+// one, starts what the library can do ahead on threads of its own; the runtime
+// calls it once OLE is initialised on the user-interface thread, before it makes
+// its hidden owner window. `connect` connects the library to the runtime
+// (registers its unit types).
+struct SupportLibrary {
+    void (*prepare)() = nullptr;
+    void (*connect)() = nullptr;
+};
 
 // What the program hands the runtime: its start routine, its window template,
 // its handlers, numbered from 1 in the order of the table (bindings in the
@@ -34,7 +41,7 @@ struct ProgramImage {
     std::size_t templateSize = 0;
     const EventHandler* handlers = nullptr;
     std::size_t handlerCount = 0;
-    const LibraryConnector* libraries = nullptr;
+    const SupportLibrary* libraries = nullptr;
     std::size_t libraryCount = 0;
 };
 

@@ -23,7 +23,7 @@ constexpr rt::EventHandler kHandlers[] = {
 };
 static_assert(kHandlerOnWindowCreated == 1 && kHandlerOnTimer1Tick == 2 && kHandlerOnTimer2Tick == 3);
 
-constexpr rt::LibraryConnector kLibraries[] = {&htmlview::ConnectLibrary};
+constexpr rt::SupportLibrary kLibraries[] = {{&htmlview::PrepareLibrary, &htmlview::ConnectLibrary}};
 
 }  // namespace
 }  // namespace viewer

@@ -57,12 +57,17 @@ void Runtime::Start(const rt::ProgramImage& image) {
         OleInitialize(nullptr);
         oleInitialised_ = true;
     }
+    // What the libraries begin on threads of their own overlaps the rest of the
+    // start. Not before OLE: initialising it sets the window system up for the
+    // process, which a library's thread must not race this thread to do.
+    for (std::size_t i = 0; i < image.libraryCount; ++i)
+        if (image.libraries[i].prepare != nullptr) image.libraries[i].prepare();
     EnterExecutableFolder();
     hiddenOwner_.reset(CreateHiddenOwner());
     uiThread_ = GetCurrentThreadId();
 
     ConnectCoreLibrary();
-    for (std::size_t i = 0; i < image.libraryCount; ++i) image.libraries[i]();
+    for (std::size_t i = 0; i < image.libraryCount; ++i) image.libraries[i].connect();
 
     std::optional<ProgramTemplate> loaded = ReadTemplate(image.templateData, image.templateSize);
     if (!loaded) ReportRuntimeError(0, messages::kTemplateLoadFailed);

@@ -7,9 +7,9 @@
 
 namespace htmlview {
 
+void PrepareLibrary() { PreloadBrowserServer(); }
+
 void ConnectLibrary() {
-    // The window is made before its units: the control's server loads meanwhile.
-    PreloadBrowserServer();
     // An empty record stands for all defaults, so the box's record has a reader of its own.
     core::Runtime::Get().RegisterUnitType(rt::kTypeHtmlViewer,
                                           &core::MakeUnit<HtmlViewerUnit, HtmlViewerSettings, &ReadHtmlViewerSettings>);

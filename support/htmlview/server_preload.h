@@ -2,8 +2,8 @@
 // The web-browser control's in-process server, loaded ahead of the first
 // browser box. Loading it (and the libraries it pulls in) is most of what the
 // first CoCreateInstance of the control costs; a worker thread does it while
-// the user-interface thread goes on making the window, so that the box finds
-// the server in memory.
+// the user-interface thread goes on starting the runtime and making the
+// window, so that the box finds the server in memory.
 
 #include <windows.h>
 

@@ -668,13 +668,13 @@ TEST_F(HtmlViewerBox, EverythingIsReleasedWithTheBox) {
 }
 
 // Child role: the control's server is not in a new process, and is loaded
-// once the library is connected, with no box made. Exit 0 then; 1 when it was
+// once the library has been prepared, with no box made. Exit 0 then; 1 when it was
 // there from the start, 2 when it never came, 3 when the registry names none.
 int PreloadChild() {
     const std::wstring server = htmlview::InprocServerFile(CLSID_WebBrowser);
     if (server.empty()) return 3;
     if (GetModuleHandleW(server.c_str()) != nullptr) return 1;
-    htmlview::ConnectLibrary();
+    htmlview::PrepareLibrary();
     for (int waited = 0; waited < 10000; waited += 10) {
         if (GetModuleHandleW(server.c_str()) != nullptr) return 0;
         Sleep(10);
@@ -690,7 +690,7 @@ TEST(BrowserServer, RegistryNamesAFileThatExistsAndAnUnknownClassNone) {
     EXPECT_TRUE(htmlview::InprocServerFile(kUnregistered).empty());
 }
 
-TEST(BrowserServer, ConnectingTheLibraryLoadsItBeforeAnyBoxIsMade) {
+TEST(BrowserServer, PreparingTheLibraryLoadsItBeforeAnyBoxIsMade) {
     ChildProcess child(OwnExecutable(), L"--preload-child");
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.Wait(30000));

@@ -1,12 +1,16 @@
 // Building the start-up window from the program's own template, in process:
 // the order in which the units' windows are made, their parents, styles and
 // stacking, which are shown, what holds while the created event runs, the
-// events that follow it, the common properties and the keyboard focus.
+// events that follow it, the common properties and the keyboard focus; and,
+// before that, where the runtime's start lets the support libraries in.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include <objbase.h>
 
 #include "support/format/template_codec.h"
 #include "support/core/window_unit.h"
@@ -320,6 +324,37 @@ TEST_F(LinkedUnits, TheLookupEndsOnLinksThatComeBackRound) {
     UnitOf(kLabel2).mutableSettings().linkedUnit = kLabel1;
     const rt::EventHandler* found = core::Runtime::Get().FindEventHandler(kStartupWindow, kLabel1, 0);
     EXPECT_TRUE(found == nullptr || found->plain == &OnLabel2Event);
+}
+
+// ---- the libraries during the runtime's start -------------------------------
+
+std::vector<std::string> startSteps;
+
+// What a library's step finds: OLE on this thread, the hidden owner window.
+std::string StartState(const char* step) {
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    const bool ole = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && (type == APTTYPE_MAINSTA || type == APTTYPE_STA);
+    HWND owner = core::Runtime::Get().hiddenOwner();
+    return std::string(step) + (ole ? " ole" : "") + (owner != nullptr && IsWindow(owner) ? " owner" : "");
+}
+void RecordPrepare() { startSteps.push_back(StartState("prepare")); }
+void RecordConnect() { startSteps.push_back(StartState("connect")); }
+
+TEST(RuntimeStart, PreparesEachLibraryOnceOleIsUpBeforeTheOwnerWindowAndConnectsItAfter) {
+    constexpr rt::SupportLibrary kRecorded[] = {{&RecordPrepare, &RecordConnect}, {nullptr, &RecordConnect}};
+    const std::vector<std::uint8_t> bytes = OneWindowTemplate("start", {40, 40, 300, 200}, {});
+    const HandlerTable handlers = {{&NoOp, nullptr}};
+    rt::ProgramImage image = ImageWith(handlers, bytes);
+    image.libraries = kRecorded;
+    image.libraryCount = 2;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        startSteps.clear();
+        core::Runtime::Get().Start(image);
+        EXPECT_EQ(startSteps, (std::vector<std::string>{"prepare ole", "connect ole owner", "connect ole owner"}));
+        EndRun();
+    }
 }
 
 // ---- stacking within containers ---------------------------------------------

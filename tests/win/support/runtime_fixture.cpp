@@ -5,7 +5,7 @@
 
 namespace testing_support {
 namespace {
-constexpr rt::LibraryConnector kLibraries[] = {&htmlview::ConnectLibrary};
+constexpr rt::SupportLibrary kLibraries[] = {{&htmlview::PrepareLibrary, &htmlview::ConnectLibrary}};
 }
 
 std::vector<std::uint8_t> ProgramTemplateBytes() {
