@@ -278,7 +278,7 @@ echo "| start, fastest of $pairs (ms) | $program_fastest | $bare_fastest | $(rat
 echo "| of the start: entry point to window shown, in process (ms) | $(ms "$(figure "$tp" start_us)") | $(ms "$(figure "$tb" start_us)") | $(ratio "$(figure "$tp" start_us)" "$(figure "$tb" start_us)") | |"
 echo "| idle CPU per minute, /proc/PID/stat utime+stime (ms) | $program_cpu | $bare_cpu | $(ratio "$program_cpu" "$bare_cpu") | <= 1.1x |"
 echo "| idle CPU per minute, threads' schedstat (ms) | $program_cpu_ns | $bare_cpu_ns | $(ratio "$program_cpu_ns" "$bare_cpu_ns") | <= 1.1x |"
-echo "| working set, VmRSS (KB) | $program_rss | $bare_rss | +$((program_rss - bare_rss)) KB | <= +1024 KB |"
+echo "| working set, VmRSS (KB) | $program_rss | $bare_rss | $(printf "%+d" $((program_rss - bare_rss))) KB | <= +1024 KB |"
 echo "| file size (KB) | $program_size | $bare_size | | <= 256 KB |"
 echo "| one 500 ms tick in process, median (µs) | $(figure "$tp" tick_median_us) | $(figure "$tb" tick_median_us) | $(ratio "$(figure "$tp" tick_median_us)" "$(figure "$tb" tick_median_us)") | |"
 echo "| one tick, 99th percentile (µs) | $(figure "$tp" tick_p99_us) | $(figure "$tb" tick_p99_us) | $(ratio "$(figure "$tp" tick_p99_us)" "$(figure "$tb" tick_p99_us)") | |"
