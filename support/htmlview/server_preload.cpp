@@ -40,7 +40,7 @@ std::wstring InprocServerFile(REFCLSID clsid) {
 }
 
 void PreloadBrowserServer() {
-    static bool started = false;  // the user-interface thread alone connects the libraries
+    static bool started = false;  // the user-interface thread alone prepares the libraries
     if (started) return;
     started = true;
     std::wstring file = InprocServerFile(CLSID_WebBrowser);
