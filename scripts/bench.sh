@@ -31,7 +31,7 @@ repo=$PWD
 
 readonly caption="Quorvane电视直播"
 readonly screen_size=1280x1024
-readonly pairs=${BENCH_PAIRS:-31}
+readonly pairs=${BENCH_PAIRS:-45}
 readonly idle_seconds=${BENCH_IDLE_SECONDS:-120}
 readonly settle_seconds=5
 readonly ticks=${BENCH_TICKS:-2000}
