@@ -58,6 +58,15 @@ void OnCreated() {
 void OnMoved() { windowEvents.push_back(3); }
 void OnResized() { windowEvents.push_back(4); }
 
+// Windows from the top down among `parent`'s children, as unit ids.
+std::vector<rt::UnitId> StackOf(const core::LoadedWindow& window, HWND parent) {
+    std::vector<rt::UnitId> stack;
+    for (HWND h = GetWindow(parent, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+        for (const auto& unit : window.units())
+            if (unit->hwnd() == h) stack.push_back(unit->id());
+    return stack;
+}
+
 // Creation order, seen by a CBT hook: every window made on this thread.
 std::vector<HWND> createdWindows;
 HHOOK cbtHook = nullptr;
@@ -129,11 +138,7 @@ TEST_F(WindowBuild, EveryUnitIsAChildOfTheWindowWithItsFlagsStyles) {
 
 TEST_F(WindowBuild, StacksTheUnitsInTemplateOrderFromTheTop) {
     const std::vector<rt::UnitId> expected = {kTimer2, kHyperLinker1, kLabel2, kTimer1, kLabel1, kHtmlViewer1};
-    std::vector<rt::UnitId> stack;
-    for (HWND h = GetWindow(Window().hwnd(), GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-        for (const auto& unit : Window().units())
-            if (unit->hwnd() == h) stack.push_back(unit->id());
-    EXPECT_EQ(stack, expected);
+    EXPECT_EQ(StackOf(Window(), Window().hwnd()), expected);
 }
 
 TEST_F(WindowBuild, ShowsOnlyTheVisibleUnitsThatAreNotTimers) {
@@ -358,15 +363,6 @@ TEST(RuntimeStart, PreparesEachLibraryOnceOleIsUpBeforeTheOwnerWindowAndConnects
 }
 
 // ---- stacking within containers ---------------------------------------------
-
-// Windows from the top down among `parent`'s children, as unit ids.
-std::vector<rt::UnitId> StackOf(const core::LoadedWindow& window, HWND parent) {
-    std::vector<rt::UnitId> stack;
-    for (HWND h = GetWindow(parent, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-        for (const auto& unit : window.units())
-            if (unit->hwnd() == h) stack.push_back(unit->id());
-    return stack;
-}
 
 TEST(ContainerStacking, UnitsAreStackedInTemplateOrderInTheWindowAndInEachContainer) {
     // Moved into their container one after the other, 2 and 3 come out in the
